@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the full build (Qt program included) and all its tests;
+#   2. the Qt-free targets under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   3. the Qt-free targets under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+
+run_build() {  # dir, extra cmake args...
+  local dir=$1; shift
+  echo "=== build $dir"
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVANE_GUI=OFF -DZELVANE_BENCH=OFF \
+  -DZELVANE_SANITIZE=address,undefined
+run_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DZELVANE_GUI=OFF -DZELVANE_BENCH=OFF \
+  -DZELVANE_SANITIZE=thread
+
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# ThreadSanitizer cannot map its shadow memory with the kernel's largest
+# address randomisation; running without randomisation avoids that.
+tsan_prefix=()
+if command -v setarch >/dev/null && setarch "$(uname -m)" -R true 2>/dev/null; then
+  tsan_prefix=(setarch "$(uname -m)" -R)
+fi
+
+echo "=== tests: sanitizers (address, undefined)"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
+echo "=== tests: sanitizer (thread)"
+"${tsan_prefix[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs"
+echo "=== tests: full build"
+ctest --test-dir build --output-on-failure -j "$jobs"

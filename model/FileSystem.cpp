@@ -1,0 +1,153 @@
+#include "model/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+std::string FileErrorText(FileError error, const std::string& path) {
+  const char* pattern = "An unexpected error occurred while accessing %1.";
+  switch (error) {
+    case FileError::kNone:
+    case FileError::kGeneric: break;
+    case FileError::kNotFound: pattern = "%1 was not found."; break;
+    case FileError::kBadPath: pattern = "%1 contains an invalid path."; break;
+    case FileError::kTooManyOpenFiles:
+      pattern = "%1 could not be opened because there are too many open files."; break;
+    case FileError::kAccessDenied: pattern = "Access to %1 was denied."; break;
+    case FileError::kHardIO:
+      pattern = "A hardware I/O error was reported while accessing %1."; break;
+    case FileError::kSharingViolation:
+      pattern = "A sharing violation occurred while accessing %1."; break;
+    case FileError::kDiskFull: pattern = "Disk full while accessing %1."; break;
+  }
+  std::string text = pattern;
+  size_t at = text.find("%1");
+  text.replace(at, 2, path);
+  return text;
+}
+
+FileError FileErrorFromErrno(int error) {
+  switch (error) {
+    case 0: return FileError::kNone;
+    case ENOENT: return FileError::kNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL: return FileError::kBadPath;
+    case EMFILE:
+    case ENFILE: return FileError::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return FileError::kAccessDenied;
+    case EIO: return FileError::kHardIO;
+    case EBUSY:
+    case ETXTBSY: return FileError::kSharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileError::kDiskFull;
+    default: return FileError::kGeneric;
+  }
+}
+
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  ~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return m_fd; }
+  // Closes now so that a failing close is reported instead of ignored.
+  int Close() {
+    int result = ::close(m_fd);
+    m_fd = -1;
+    return result;
+  }
+
+ private:
+  int m_fd;
+};
+
+std::atomic<unsigned> g_temporaryCounter{0};
+
+}  // namespace
+
+FileError PosixFileSystem::ReadAll(const std::string& path, std::string& bytes) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return FileErrorFromErrno(errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return FileErrorFromErrno(errno);
+  if (S_ISDIR(info.st_mode)) return FileError::kAccessDenied;
+  std::string result;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FileErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    result.append(buffer, static_cast<size_t>(n));
+  }
+  bytes = std::move(result);
+  return FileError::kNone;
+}
+
+FileError PosixFileSystem::WriteTemporary(const std::string& besidePath, std::string_view bytes,
+                                          std::string& tempPath) {
+  int fdValue = -1;
+  std::string name;
+  for (int attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
+    name = besidePath + ".~" + std::to_string(::getpid()) + "-" +
+           std::to_string(g_temporaryCounter.fetch_add(1)) + ".tmp";
+    fdValue = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fdValue < 0 && errno != EEXIST) return FileErrorFromErrno(errno);
+  }
+  if (fdValue < 0) return FileError::kGeneric;
+  FileDescriptor fd(fdValue);
+  auto fail = [&](int error) {
+    fd.Close();
+    ::unlink(name.c_str());
+    return FileErrorFromErrno(error);
+  };
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (fd.Close() != 0) {
+    int error = errno;
+    ::unlink(name.c_str());
+    return FileErrorFromErrno(error);
+  }
+  tempPath = name;
+  return FileError::kNone;
+}
+
+FileError PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return FileErrorFromErrno(errno);
+  return FileError::kNone;
+}
+
+FileError PosixFileSystem::Remove(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return FileErrorFromErrno(errno);
+  return FileError::kNone;
+}
+
+bool PosixFileSystem::Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}

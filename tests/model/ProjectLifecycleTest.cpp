@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/ProjectArchive.h"
+#include "model/ProjectLifecycle.h"
+#include "tests/model/SampleProjects.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary folder per test, removed afterwards.
+class ProjectFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zelvane-lifecycle-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path m_dir;
+};
+
+std::vector<std::string> Texts(const ProjectResult& result) {
+  std::vector<std::string> texts;
+  for (const auto& m : result.messages) texts.push_back(m.text);
+  return texts;
+}
+
+// Real files, except that the n-th write or move (counted from 1) fails with a full disk.
+class FailingFileSystem : public PosixFileSystem {
+ public:
+  explicit FailingFileSystem(int failAt) : m_failAt(failAt) {}
+  FileError WriteTemporary(const std::string& beside, std::string_view bytes,
+                           std::string& temp) override {
+    if (++m_step == m_failAt) return FileError::kDiskFull;
+    return PosixFileSystem::WriteTemporary(beside, bytes, temp);
+  }
+  FileError Rename(const std::string& from, const std::string& to) override {
+    if (++m_step == m_failAt) return FileError::kDiskFull;
+    return PosixFileSystem::Rename(from, to);
+  }
+  int m_step = 0;
+
+ private:
+  int m_failAt;
+};
+
+}  // namespace
+
+TEST_F(ProjectFiles, SaveWritesBothFilesAndOpenReadsThemBack) {
+  CMorletDoc doc = RichProject();
+  doc.SetModifiedFlag();
+  const std::string path = Path("line3.prj");
+  ProjectResult saved = SaveProject(doc, path);
+  ASSERT_TRUE(saved.bOk) << ::testing::PrintToString(Texts(saved));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.GetTitle(), "line3.prj");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"line3.prj", "line3.prj.aux"}));
+  EXPECT_EQ(Read(path), StoreProjectArchive(doc));
+  EXPECT_EQ(Read(path + ".aux"), StoreSideArchive(doc));
+
+  CMorletDoc opened(CMorletDoc::kEnglish);
+  opened.SetModifiedFlag();
+  ProjectResult result = OpenProject(opened, path);
+  ASSERT_TRUE(result.bOk);
+  EXPECT_TRUE(result.messages.empty());
+  EXPECT_TRUE(SameProjectContents(opened, doc));
+  EXPECT_FALSE(opened.m_bNewProject);
+  EXPECT_FALSE(opened.IsModified());
+  EXPECT_EQ(opened.m_wUnits, CMorletDoc::kEnglish);  // the file does not carry the units
+  EXPECT_EQ(opened.GetPathName(), path);
+}
+
+TEST_F(ProjectFiles, OpenWithoutSideFileGivesEmptyTextsSilently) {
+  CMorletDoc doc = RichProject();
+  ASSERT_TRUE(SaveProject(doc, Path("a.prj")).bOk);
+  fs::rename(Path("a.prj"), Path("b.prj"));
+  CMorletDoc opened;
+  ProjectResult result = OpenProject(opened, Path("b.prj"));
+  ASSERT_TRUE(result.bOk);
+  EXPECT_TRUE(result.messages.empty());
+  EXPECT_EQ(opened.m_strNotes, "");
+  EXPECT_EQ(opened.m_strAuthor, "");
+  EXPECT_EQ(opened.m_strProductionLine, "");
+  EXPECT_EQ(opened.m_programs, doc.m_programs);
+}
+
+TEST_F(ProjectFiles, EmptyFileOpensAsANewProjectWithDefaults) {
+  Write(Path("empty.prj"), "");
+  Write(Path("empty.prj.aux"), StoreSideArchive(RichProject()));  // not read for an empty file
+  CMorletDoc doc;
+  ProjectResult result = OpenProject(doc, Path("empty.prj"));
+  ASSERT_TRUE(result.bOk);
+  EXPECT_TRUE(doc.m_bNewProject);
+  EXPECT_TRUE(SameProjectContents(doc, CMorletDoc()));
+  EXPECT_EQ(doc.GetTitle(), "empty.prj");
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ProjectFiles, FailedOpensLeaveTheDocumentAlone) {
+  const std::string good = StoreProjectArchive(RichProject());
+  Write(Path("cut.prj"), good.substr(0, good.size() - 10));  // inside the gun list
+  Write(Path("sidecut.prj"), good);
+  Write(Path("sidecut.prj.aux"), StoreSideArchive(RichProject()).substr(0, 5));
+  fs::create_directory(Path("folder.prj"));
+  struct Case {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"missing.prj", Path("missing.prj") + " was not found."},
+      {"cut.prj", "Unexpected file format."},
+      {"sidecut.prj", "Unexpected file format."},
+      {"folder.prj", "Access to " + Path("folder.prj") + " was denied."},
+      {"nofolder/x.prj", Path("nofolder/x.prj") + " was not found."},
+  };
+  for (const auto& c : cases) {
+    CMorletDoc doc = FactoryProject();
+    doc.SetModifiedFlag();
+    ProjectResult result = OpenProject(doc, Path(c.file));
+    EXPECT_FALSE(result.bOk) << c.file;
+    EXPECT_EQ(Texts(result), std::vector<std::string>{c.message}) << c.file;
+    EXPECT_TRUE(SameProjectContents(doc, FactoryProject())) << c.file;
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
+  }
+}
+
+TEST_F(ProjectFiles, TemplateProjectsAndTheirFailures) {
+  const std::string templatePath = Path("template.prj");
+  {  // absent: the file message, then the template message, then defaults
+    CMorletDoc doc = RichProject();
+    ProjectResult result = NewProjectFromTemplate(doc, m_dir.string());
+    EXPECT_TRUE(result.bOk);
+    EXPECT_EQ(Texts(result),
+              (std::vector<std::string>{templatePath + " was not found.", kTemplateFailedMessage}));
+    EXPECT_EQ(result.messages[1].icon, MessageIcon::kStop);
+    EXPECT_TRUE(SameProjectContents(doc, CMorletDoc()));
+    EXPECT_TRUE(doc.m_bNewProject);
+  }
+  const std::string good = StoreProjectArchive(RichProject());
+  Write(templatePath, good.substr(0, 300));  // cut inside the program list
+  {
+    CMorletDoc doc;
+    ProjectResult result = NewProjectFromTemplate(doc, m_dir.string() + "/");
+    EXPECT_EQ(Texts(result),
+              (std::vector<std::string>{"Unexpected file format.", kTemplateFailedMessage}));
+    EXPECT_TRUE(SameProjectContents(doc, CMorletDoc()));
+    EXPECT_EQ(doc.m_gunComps.size(), 4u);
+  }
+  Write(templatePath, good);
+  Write(templatePath + ".aux", StoreSideArchive(RichProject()));
+  {
+    CMorletDoc doc;
+    ProjectResult result = NewProjectFromTemplate(doc, m_dir.string());
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_TRUE(SameProjectContents(doc, RichProject()));
+    EXPECT_FALSE(doc.m_bNewProject);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
+  }
+  CMorletDoc plain = RichProject();
+  EXPECT_TRUE(NewProjectFromDefaults(plain).messages.empty());
+  EXPECT_TRUE(SameProjectContents(plain, CMorletDoc()));
+}
+
+// A save that fails at any step (either temporary file, either move) leaves the previous
+// project file and side file byte-identical, leaves no temporary behind, and keeps the
+// document modified.
+TEST_F(ProjectFiles, SaveFailingHalfWayKeepsThePreviousFiles) {
+  const std::string path = Path("line.prj");
+  for (bool previousFiles : {true, false}) {
+    for (int failAt = 1; failAt <= 4; ++failAt) {
+      fs::remove(path);
+      fs::remove(path + ".aux");
+      CMorletDoc old = FactoryProject();
+      old.m_strNotes = "old notes";
+      if (previousFiles) ASSERT_TRUE(SaveProject(old, path).bOk);
+      const std::string oldProject = Read(path);
+      const std::string oldSide = Read(path + ".aux");
+
+      CMorletDoc doc = RichProject();
+      doc.SetModifiedFlag();
+      FailingFileSystem failing(failAt);
+      ProjectResult result = SaveProject(doc, path, failing);
+      SCOPED_TRACE("step " + std::to_string(failAt) + (previousFiles ? " over old files" : ""));
+      EXPECT_FALSE(result.bOk);
+      std::string failedFile = failAt == 1 || failAt == 4 ? path : path + ".aux";
+      EXPECT_EQ(Texts(result), std::vector<std::string>{"Disk full while accessing " + failedFile + "."});
+      EXPECT_TRUE(doc.IsModified());
+      EXPECT_EQ(doc.GetPathName(), "");
+      EXPECT_EQ(Read(path), oldProject);
+      EXPECT_EQ(Read(path + ".aux"), oldSide);
+      const std::vector<std::string> expected =
+          previousFiles ? std::vector<std::string>{"line.prj", "line.prj.aux"}
+                        : std::vector<std::string>{};
+      EXPECT_EQ(Names(), expected);
+    }
+  }
+}

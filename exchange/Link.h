@@ -1,0 +1,29 @@
+#pragma once
+// What the core needs from the link library: queue a record, empty the queue,
+// watch and register the list buffer, register the station map. Production
+// uses the SerialBridge exports; tests use a fake that plays the unit.
+
+#include <cstdint>
+#include <string>
+
+namespace zelvane {
+
+class Link {
+ public:
+  virtual ~Link() = default;
+
+  // Queues a record text (up to its data; the library appends the checksum).
+  virtual int16_t sendPacket(const std::string& text) = 0;
+  // Discards every record still queued (CCommand code 11).
+  virtual int16_t flushQueue() = 0;
+  // The list download status; clear = true resets it to 0.
+  virtual int16_t listStatus(bool clear) = 0;
+  // Registers the list buffer (640 bytes, owned by the caller).
+  virtual void newList(uint8_t* buffer, uint16_t length) = 0;
+  // Registers the station map (17 × 256 bytes, owned by the caller).
+  virtual void newMap(uint8_t* map) = 0;
+  // How many list uploads to a station have ended since the link started.
+  virtual int32_t listUploadsDone() = 0;
+};
+
+}  // namespace zelvane

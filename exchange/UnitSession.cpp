@@ -1,0 +1,111 @@
+#include "exchange/UnitSession.h"
+
+#include "exchange/SharedBytes.h"
+#include "operation/TickSchedule.h"
+
+namespace zelvane {
+
+UnitSession::UnitSession(Link& link, Clock& clock, Host& host)
+    : m_link(link), m_clock(clock), m_host(host) {}
+
+void UnitSession::attachLink() {
+  m_map.initialiseOwnArea(selectedUnit());
+  m_link.newMap(m_map.data());
+  m_link.newList(listBufferForLink(), kListSize);
+}
+
+void UnitSession::setSelectedUnit(int unit) {
+  m_state.m_nSelUnit = SanitiseUnitNumber(unit);
+  m_map.setOwn(own::kDestination, static_cast<uint8_t>(kFirstUnitStation + shownUnit()));
+}
+
+const UnitStatus& UnitSession::status(int unit) const {
+  return m_status[IsUnitNumber(unit) ? unit : 0];
+}
+
+UnitStatus& UnitSession::statusCopy(int unit) { return m_status[IsUnitNumber(unit) ? unit : 0]; }
+
+uint16_t UnitSession::convertedSeq(int unit) const {
+  return IsUnitNumber(unit) ? m_convertedSeq[unit] : 0;
+}
+
+void UnitSession::setConvertedSeq(int unit, uint16_t seq) {
+  if (IsUnitNumber(unit)) m_convertedSeq[unit] = seq;
+}
+
+bool UnitSession::hasConvertedStatus(int unit) const {
+  return IsUnitNumber(unit) && m_converted[unit];
+}
+
+void UnitSession::markConverted(int unit, bool converted) {
+  if (IsUnitNumber(unit)) m_converted[unit] = converted;
+}
+
+void UnitSession::resetUnitStatus(int unit) {
+  if (!IsUnitNumber(unit)) return;
+  m_map.clearStatus(unit);
+  m_status[unit] = UnitStatus{};
+  m_convertedSeq[unit] = 0;
+  m_converted[unit] = false;
+  m_state.m_wLastSeq[unit] = 0;
+}
+
+void UnitSession::readListBuffer(uint8_t* out) const {
+  LoadSharedBytes(m_state.m_listBuffer.data(), kListSize, out);
+}
+
+void UnitSession::writeListBuffer(const uint8_t* in) {
+  StoreSharedBytes(m_state.m_listBuffer.data(), kListSize, in);
+}
+
+uint8_t UnitSession::listByte(int offset) const {
+  if (offset < 0 || offset >= kListSize) return 0;
+  return LoadShared(m_state.m_listBuffer.data() + offset);
+}
+
+void UnitSession::setListByte(int offset, uint8_t value) {
+  if (offset < 0 || offset >= kListSize) return;
+  StoreShared(m_state.m_listBuffer.data() + offset, value);
+}
+
+Answer UnitSession::ask(const Message& message) {
+  ++m_openQuestions;
+  const Answer answer = m_host.ask(message);
+  --m_openQuestions;
+  return answer;
+}
+
+void UnitSession::inform(const std::string& title, const std::string& text, MessageIcon icon) {
+  ask(Message{title, text, icon, MessageButtons::Ok});
+}
+
+void UnitSession::tick() {
+  ++m_tickCount;
+  m_view.beeps = 0;
+  coreStep();
+  UpdateTickView(*this);
+}
+
+void UnitSession::coreStep() {
+  // A question opened by an earlier tick runs a nested event loop in which
+  // the timer keeps firing; the link work waits until it is answered.
+  if (m_inCoreStep || questionOpen()) {
+    ++m_skippedCoreSteps;
+    return;
+  }
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(m_inCoreStep);
+  if (m_state.m_bPcControl) {
+    if (m_pcControlStep)
+      m_pcControlStep(*this);
+    else
+      BasicPcControlStep(*this);
+  } else {
+    PanelControlStep(*this);
+  }
+}
+
+}  // namespace zelvane

@@ -1,8 +1,8 @@
 #pragma once
-// What the Transfer Status window shows: the shell only copies these fields
-// into its progress bar, texts, icon and OK button.
+// What the Transfer Status window shows besides the progress figures (which
+// LinkState keeps and the tick turns into the bar and percentage): its status
+// text, direction icon and OK button. The shell only copies these fields.
 
-#include <cstdint>
 #include <string>
 
 namespace zelvane {
@@ -14,29 +14,27 @@ inline constexpr const char* kTransferCompleteText = "Transfer Complete!";
 inline constexpr const char* kTransferFailedText = "TRANSFER FAILED!";
 
 struct TransferStatus {
-  bool created = false;   // the window exists (made on first use)
+  bool created = false;  // the window exists (made on first use)
   bool visible = false;
-  uint16_t total = 0;     // progress range 0..total (m_wXferTotal)
-  uint16_t done = 0;      // bar position (m_wXferDone)
   std::string statusText = kTransferInProgressText;
   TransferIcon icon = TransferIcon::Get;
   bool okVisible = false;
   bool okEnabled = false;
 
-  // Opens the window for a new transfer: range, texts, OK hidden and disabled.
-  void start(uint16_t newTotal) {
+  // Opens the window for a new transfer: text reset, OK hidden and disabled.
+  void start(TransferIcon direction) {
     created = true;
     visible = true;
-    total = newTotal;
-    done = 0;
+    icon = direction;
     statusText = kTransferInProgressText;
     okVisible = false;
     okEnabled = false;
   }
-
-  // The percentage text: 100 ÷ (total ÷ done) in floating point, 0 when nothing
-  // is done, at most 100, shown with no decimals.
-  std::string percentText() const;
+  // The transfer ended: its text, OK enabled.
+  void finish(const char* text) {
+    statusText = text;
+    okEnabled = true;
+  }
 };
 
 }  // namespace zelvane

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/TransferStatus.h"
 #include "exchange/UnitSelector.h"
 
 using namespace zelvane;
@@ -28,16 +27,4 @@ TEST(UnitSelector, EntryNamesUnitByItsFirstCharacter) {
   EXPECT_EQ(UnitFromSelectorEntry(""), std::nullopt);
   EXPECT_EQ(UnitFromSelectorEntry("G  x"), std::nullopt);
   EXPECT_EQ(UnitFromSelectorEntry("b  lower"), std::nullopt);
-}
-
-TEST(TransferStatusText, PercentageOfDoneOverTotal) {
-  TransferStatus s;
-  s.start(3);
-  EXPECT_EQ(s.percentText(), "0%");
-  s.done = 2;
-  EXPECT_EQ(s.percentText(), "67%");
-  s.done = 3;
-  EXPECT_EQ(s.percentText(), "100%");
-  s.done = 5;  // never above 100
-  EXPECT_EQ(s.percentText(), "100%");
 }

@@ -39,6 +39,11 @@ class Host {
   // --- hooks with harmless defaults, so a host implements what it shows ---
   // "Refresh the Programs list" of the open project.
   virtual void refreshProgramsList() {}
+  // Updates one entry of the Programs page list (list-update mode of a get):
+  // the program's description and whether the unit runs it.
+  virtual void updateProgramListEntry(int position, const std::string& description, bool running) {
+    (void)position, (void)description, (void)running;
+  }
   // "Reload the Setup page from the control block" when it is the active page.
   virtual void reloadSetupPage() {}
   // The document of the active project window, or none.

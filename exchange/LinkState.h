@@ -91,6 +91,8 @@ struct LinkState {
   std::array<uint8_t, kSetupImageSize> m_setupImage{};
   std::array<uint8_t, kListSize> m_setupList{};
   std::array<uint8_t, kListSize> m_faultLogList{};
+  // Side file read for the project named by the last setup list from the unit.
+  std::string m_strSideFilePath;
 
   bool transferActive() const { return m_nGetState != 0 || m_nSendState != 0; }
   bool upgradeActive() const { return m_nUpgradeCtlState != 0 || m_nUpgradePanelState != 0; }

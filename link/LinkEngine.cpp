@@ -1,0 +1,170 @@
+// The link thread's cycle and the list upload.
+#include "link/LinkEngine.h"
+
+#include "link/FrameReceiver.h"
+#include "link/LinkMessages.h"
+#include "link/PortHolder.h"
+#include "link/SendQueue.h"
+#include "link/StationMemory.h"
+
+namespace serialbridge {
+
+LinkEngine::LinkEngine(LinkShared shared) : shared_(shared) {}
+
+LinkEngine::~LinkEngine() { stop(); }
+
+void LinkEngine::start() {
+  if (thread_.joinable()) return;
+  running_.store(true, std::memory_order_release);
+  thread_ = std::thread([this] { run(); });
+}
+
+void LinkEngine::stop() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    running_.store(false, std::memory_order_release);
+  }
+  wake_.notify_all();
+  {
+    std::lock_guard lock(portMutex_);
+    if (port_) port_->interrupt();
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+void LinkEngine::run() {
+  frame_.reserve(SendQueue::kSlotSize);
+  outgoing_.reserve(2 * SendQueue::kSlotSize);
+  alive_ = true;
+  lastGood_ = Clock::now();
+  bool first = true;
+  while (running()) {
+    cycle(first);
+    first = false;
+    pause(kCyclePause);
+  }
+  std::lock_guard lock(portMutex_);
+  port_.reset();
+}
+
+void LinkEngine::cycle(bool first) {
+  {
+    std::shared_ptr<SerialPort> port = shared_.ports.get();
+    std::lock_guard lock(portMutex_);
+    port_ = std::move(port);
+    if (!running() && port_) port_->interrupt();  // stop() came between the check and here
+  }
+  if (first && port_) port_->discardInput();  // what waited before we started is stale
+
+  reply_.clear();
+  if ((shared_.memory.ownByte(StationMemory::kPollAnswerByte) >> 4) == 1) shared_.pollAnswer.store(true);
+  // Only a frame that fails the check ends "alive"; a silent line keeps the bit.
+  if (alive_) {
+    shared_.memory.setLinkAlive(true);
+  } else if (Clock::now() - lastGood_ > kAliveHold) {
+    shared_.memory.setLinkAlive(false);
+  }
+
+  if (receive(frame_)) {
+    switch (HandleFrame(frame_, shared_.memory, reply_, *this)) {
+      case FrameVerdict::Idle:
+        idleDue_ = true;
+        break;
+      case FrameVerdict::Poll:
+        if (shared_.pollAnswer.load()) pollDue_ = true;
+        break;
+      case FrameVerdict::Bad:
+        alive_ = false;
+        break;
+      case FrameVerdict::Good:
+        alive_ = true;
+        lastGood_ = Clock::now();
+        break;
+    }
+  }
+  sendEndOfCycle();
+}
+
+bool LinkEngine::receive(std::string& frame) {
+  if (port_) return ReceiveFrame(*port_, frame);
+  // No port: nothing can arrive; wait out the frame time quietly.
+  pause(kFrameTimeLimit);
+  return false;
+}
+
+void LinkEngine::write(std::string_view text) {
+  if (port_) port_->write(text);
+}
+
+void LinkEngine::sendEndOfCycle() {
+  if (shared_.queue.takeFirst(outgoing_)) {
+    // A due poll or idle answer waits for a cycle with nothing queued.
+    outgoing_.insert(0, reply_.empty() ? std::string_view("[") : std::string_view(reply_.text()));
+    write(outgoing_);
+    return;
+  }
+  if (!reply_.empty()) {
+    outgoing_ = reply_.text();
+    outgoing_ += ']';
+    write(outgoing_);
+    return;
+  }
+  if (pollDue_) write("[]");
+  if (idleDue_) write("[]");
+  pollDue_ = idleDue_ = false;
+}
+
+void LinkEngine::pause(std::chrono::milliseconds time) {
+  std::unique_lock lock(wakeMutex_);
+  wake_.wait_for(lock, time, [this] { return !running(); });
+}
+
+void LinkEngine::listRequested(const Record& request) {
+  const auto plan = shared_.memory.planUpload(request.offset, request.data[0], request.data[1]);
+  if (!plan || !port_) return;
+  const uint8_t requester = request.source;
+  const uint8_t size = plan->chunkSize;
+  uint16_t total = plan->total;
+  std::size_t sent = 0;
+  uint8_t sequence = 0;
+  int unansweredRounds = 0;
+  uint8_t bytes[255];
+  std::string chunk, expected, frame;
+
+  while (total != 0 && running()) {
+    if (!shared_.memory.readList(plan->start + sent, size, bytes)) break;  // the list was replaced
+    chunk = MakeFrame(MakeRecord(requester, kPcStation, kChunkAckOffset, sequence, RecordType::ListChunk, {bytes, size}));
+    expected = MakeFrame(MakeChunkAck(kPcStation, requester, sequence));
+    port_->discardInput();
+    write(chunk);
+    bool answered = false;
+    for (int wait = 0; wait < kAckWaits && running(); ++wait) {
+      if (!ReceiveFrame(*port_, frame)) continue;
+      if (frame == expected) {
+        answered = true;
+        break;
+      }
+      write(frame);  // not ours to answer: it travels on
+    }
+    if (answered) {
+      total = uint16_t(total - size);
+      sent += size;
+      sequence = total == size ? kFinalChunk : uint8_t(sequence + 1);
+      unansweredRounds = 0;
+    } else if (++unansweredRounds == kUnansweredRounds) {
+      break;  // the requester has gone away; free the line and the list buffer
+    }
+  }
+
+  // The send queue is emptied before the count grows, so a caller that sees
+  // the count grow can queue new records without losing them.
+  shared_.queue.clear();
+  port_->discardInput();
+  if (total == 0 && requester == kPanelStation) write("[:012F644C0080049C]");
+  shared_.uploadsDone.fetch_add(1);
+  pause(kCyclePause);
+}
+
+void LinkEngine::message(const char* title, const char* text) { ShowMessage(title, text); }
+
+}  // namespace serialbridge

@@ -1,0 +1,149 @@
+// Lists over the line: downloads into the list buffer with ListSts, uploads
+// of the list buffer with their exact acknowledgements, re-sends and ends.
+#include "LinkFixture.h"
+
+#include <thread>
+
+using namespace serialbridge;
+
+namespace {
+
+std::vector<uint8_t> Filled(uint8_t value, std::size_t n = 16) { return std::vector<uint8_t>(n, value); }
+
+std::string Chunk(uint8_t sender, uint8_t sequence, std::vector<uint8_t> bytes) {
+  return MakeFrame(Rec(0x64, sender, 0x90, sequence, RecordType::ListChunk, std::move(bytes)));
+}
+
+class ListLink : public LinkFixture {
+ protected:
+  bool WaitForUploads(int32_t count) {
+    for (int i = 0; i < 400; ++i) {
+      if (ListUploadsDone() == count) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+  void PutDescriptor(uint8_t at, uint16_t first, uint16_t second) {
+    SetMapByte(at + 8, uint8_t(first >> 8));
+    SetMapByte(at + 9, uint8_t(first));
+    SetMapByte(at + 14, uint8_t(second >> 8));
+    SetMapByte(at + 15, uint8_t(second));
+  }
+  std::string QueueRecord() {
+    char text[32] = ":010064F0008010";
+    EXPECT_EQ(SendPkt(text), 1);
+    return text;
+  }
+};
+
+TEST_F(ListLink, DownloadStoresEachChunkOnceAndCountsProgress) {
+  ASSERT_EQ(ListSts(1), 0);
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0x00, Filled(0xA0))), "[*:0010649000A05C]");
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0x01, Filled(0xA1))), "[*" + MakeChunkAck(0x10, 0x64, 0x01) + "]");
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0x01, Filled(0xEE))), "[*" + MakeChunkAck(0x10, 0x64, 0x01) + "]")
+      << "a repeated chunk is acknowledged again";
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0x02, Filled(0xA2))), "[*" + MakeChunkAck(0x10, 0x64, 0x02) + "]");
+  EXPECT_EQ(ListSts(0), 3);
+  EXPECT_EQ(unit.exchange(Chunk(0x2F, 0xFF, Filled(0xAF))), "[*" + MakeChunkAck(0x2F, 0x64, 0xFF) + "]");
+  EXPECT_EQ(ListSts(0), 255);
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0x00, Filled(0x55))), "[*:0010649000A05C]");
+
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(ListByte(i), 0xA0);
+    EXPECT_EQ(ListByte(16 + i), 0xA1) << "the repeat was not stored";
+    EXPECT_EQ(ListByte(32 + i), 0xA2);
+    EXPECT_EQ(ListByte(624 + i), 0xAF) << "the final chunk lands at 624";
+    EXPECT_EQ(ListByte(48 + i), 0x00);
+  }
+  EXPECT_EQ(ListSts(1), 255);
+  EXPECT_EQ(ListSts(0), 0);
+}
+
+TEST_F(ListLink, DownloadNeverWritesPastTheRegisteredLength) {
+  NewList(list(), 100);
+  ListSts(1);
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0x06, Filled(0xC6))), "[*" + MakeChunkAck(0x10, 0x64, 0x06) + "]");
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0xFF, Filled(0xCF))), "[*" + MakeChunkAck(0x10, 0x64, 0xFF) + "]");
+  for (std::size_t i = 96; i < 100; ++i) EXPECT_EQ(ListByte(i), 0xC6);
+  for (std::size_t i = 100; i < kListSize; ++i) ASSERT_EQ(ListByte(i), 0x00) << i;
+}
+
+TEST_F(ListLink, UploadSendsChunksUntilEachExactAcknowledgement) {
+  for (std::size_t i = 0; i < kListSize; ++i) SetListByte(i, uint8_t(i * 3 + 1));
+  PutDescriptor(0x40, 0x0010, 0x0020);  // starts at 0x30
+  auto listBytes = [&](std::size_t from) {
+    std::vector<uint8_t> bytes;
+    for (std::size_t i = 0; i < 16; ++i) bytes.push_back(ListByte(from + i));
+    return bytes;
+  };
+  auto chunk = [&](uint8_t sequence, std::size_t from) {
+    return MakeFrame(Rec(0x10, 0x64, 0x90, sequence, RecordType::ListChunk, listBytes(from)));
+  };
+  QueueRecord();
+  ASSERT_EQ(ListUploadsDone(), 0);
+
+  EXPECT_EQ(unit.exchange(MakeFrame(Rec(0x64, 0x10, 0x40, 0, RecordType::ListRequest, {16, 3}))), chunk(0x00, 0x30));
+  // Anything but the exact acknowledgement travels on; after five the chunk comes again.
+  const std::string notTheAck[] = {"[]", "[*:0064109000A05C]", "[:0064109001A05B]",
+                                   "[:0064119000A05B]", MakeFrame(Rec(0x2F, 0x10, 0x00, 0, 0x80, {1}))};
+  for (const std::string& frame : notTheAck) EXPECT_EQ(unit.exchange(frame), frame);
+  EXPECT_EQ(unit.receive(), chunk(0x00, 0x30)) << "re-sent with the same number";
+
+  EXPECT_EQ(unit.exchange("[:0064109000A05C]"), chunk(0x01, 0x40));
+  EXPECT_EQ(unit.exchange(MakeFrame(MakeChunkAck(0x64, 0x10, 0x01))), chunk(0xFF, 0x50)) << "the last is FF";
+  unit.send(MakeFrame(MakeChunkAck(0x64, 0x10, 0xFF)));
+  ASSERT_TRUE(WaitForUploads(1));
+  EXPECT_EQ(unit.exchange("[]"), "[]") << "the queue was emptied at the end of the upload";
+}
+
+TEST_F(ListLink, PanelUploadEndsWithItsReadRequest) {
+  PutDescriptor(0x20, 0x0000, 0x0000);
+  EXPECT_EQ(unit.exchange(MakeFrame(Rec(0x64, 0x2F, 0x20, 0, RecordType::ListRequest, {8, 1}))),
+            MakeFrame(Rec(0x2F, 0x64, 0x90, 0x00, RecordType::ListChunk, Filled(0, 8))));
+  EXPECT_EQ(unit.exchange(MakeFrame(MakeChunkAck(0x64, 0x2F, 0x00))), "[:012F644C0080049C]");
+  ASSERT_TRUE(WaitForUploads(1));
+}
+
+TEST_F(ListLink, SilentRequesterIsGivenUpAfterThreeRounds) {
+  PutDescriptor(0x20, 0x0000, 0x0000);
+  const std::string queued = QueueRecord();
+  const std::string chunk0 = MakeFrame(Rec(0x2F, 0x64, 0x90, 0x00, RecordType::ListChunk, Filled(0)));
+  EXPECT_EQ(unit.exchange(MakeFrame(Rec(0x64, 0x2F, 0x20, 0, RecordType::ListRequest, {16, 2}))), chunk0);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(unit.exchange("[]"), "[]");
+    if (round < 2) EXPECT_EQ(unit.receive(), chunk0) << "round " << round;
+  }
+  ASSERT_TRUE(WaitForUploads(1));
+  EXPECT_EQ(unit.receive(300ms), "") << "no read request after an abandoned upload";
+  EXPECT_EQ(unit.exchange("[]"), "[]") << "the line is answered again, the queue is empty";
+}
+
+TEST_F(ListLink, CloseDoesNotWaitForAnUnfinishedUpload) {
+  PutDescriptor(0x20, 0x0000, 0x0000);
+  EXPECT_FALSE(unit.exchange(MakeFrame(Rec(0x64, 0x10, 0x20, 0, RecordType::ListRequest, {16, 40}))).empty());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Close(), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "not the 45 s of unanswered rounds";
+  EXPECT_EQ(ListUploadsDone(), 1);
+}
+
+TEST_F(ListLink, UploadRequestsOutsideTheListAreIgnored) {
+  struct Case { const char* name; uint8_t descriptor; uint16_t start; std::vector<uint8_t> data; };
+  const Case cases[] = {
+      {"reaches past the list", 0x20, 0x0270, {16, 2}},
+      {"start alone past the list", 0x20, 0xFFFF, {1, 1}},
+      {"chunk size 0", 0x20, 0, {0, 4}},
+      {"chunk count 0", 0x20, 0, {16, 0}},
+      {"descriptor leaves the own area", 0xF8, 0, {16, 1}},
+      {"no chunk count given", 0x20, 0, {16}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.descriptor + 15 < 256) PutDescriptor(c.descriptor, c.start, 0);
+    EXPECT_EQ(unit.exchange(MakeFrame(Rec(0x64, 0x10, c.descriptor, 0, RecordType::ListRequest, c.data)), 200ms), "");
+    EXPECT_EQ(ListUploadsDone(), 0);
+  }
+  EXPECT_EQ(unit.exchange("[]"), "[]");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// What the unit holds, as JSON for tests and demos: its programs (with the
+// companion's JSON form of each decoded program when a decoder is given),
+// its setup, its fault log and its live state.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "simulator/ControlUnit.h"
+#include "simulator/LineStation.h"
+#include "simulator/OperatorPanel.h"
+
+namespace unitsim {
+
+// Turns a program image into the companion's JSON of that program; returns
+// null when it cannot be decoded.
+using ProgramToJson = std::function<nlohmann::json(const ListImage&)>;
+using SetupToJson = std::function<nlohmann::json(const ListImage&)>;
+
+struct DumpSources {
+  ControlUnit* unit = nullptr;
+  OperatorPanel* panel = nullptr;
+  const LineStation* station = nullptr;
+  ProgramToJson programJson;
+  SetupToJson setupJson;
+};
+
+nlohmann::json DumpPrograms(const DumpSources& s);
+nlohmann::json DumpSetup(const DumpSources& s);
+nlohmann::json DumpFaultLog(const DumpSources& s);
+nlohmann::json DumpStatus(const DumpSources& s, Millis now);
+
+}  // namespace unitsim

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "model/ProjectArchive.h"
+#include "model/ProjectLifecycle.h"
+#include "tests/model/SampleProjects.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs zelvanectl with the arguments (already quoted for the shell).
+CliRun Zelvanectl(const std::string& args, const fs::path& dir) {
+  std::string outPath = (dir / "stdout.txt").string();
+  std::string errPath = (dir / "stderr.txt").string();
+  std::string command = std::string(ZELVANECTL_PATH) + " " + args + " >" + outPath + " 2>" + errPath;
+  int raw = std::system(command.c_str());
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(outPath), read(errPath)};
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ZelvanectlRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zelvanectl-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+  std::string P(const std::string& name) const { return (m_dir / name).string(); }
+  fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(ZelvanectlRun, ExportImportReproducesProjectAndSideFile) {
+  CMorletDoc doc = RichProject();
+  ASSERT_TRUE(SaveProject(doc, P("a.prj")).bOk);
+  CliRun exported = Zelvanectl("export " + P("a.prj"), m_dir);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  std::ofstream(P("a.json")) << exported.out;
+  CliRun imported = Zelvanectl("import " + P("a.json") + " -o " + P("b.prj"), m_dir);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(ReadFile(P("b.prj")), ReadFile(P("a.prj")));
+  EXPECT_EQ(ReadFile(P("b.prj.aux")), ReadFile(P("a.prj.aux")));
+}
+
+TEST_F(ZelvanectlRun, ShowSummarisesSettingsGunsAndPrograms) {
+  CMorletDoc rich = RichProject();
+  ASSERT_TRUE(SaveProject(rich, P("line.prj")).bOk);
+  CliRun shown = Zelvanectl("show " + P("line.prj"), m_dir);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  for (const char* expected : {"Project:          line.prj", "Author:           Author",
+                               "Auto start:             Automatic", "Programs (3)",
+                               "Gun 3: offsets 100 mm / 100 mm, Distance mode, 3 points",
+                               "      12  0   5   0   0    ddd", "Random Length"})
+    EXPECT_NE(shown.out.find(expected), std::string::npos) << expected << "\n" << shown.out;
+  CliRun english = Zelvanectl("show --units english " + P("line.prj"), m_dir);
+  EXPECT_NE(english.out.find("offsets 3.94 in / 3.94 in"), std::string::npos) << english.out;
+}
+
+TEST_F(ZelvanectlRun, FailuresExitNonZeroWithTheMessage) {
+  std::string bytes = StoreProjectArchive(RichProject());
+  std::ofstream(P("cut.prj"), std::ios::binary) << bytes.substr(0, 100);
+  std::ofstream(P("bad.json")) << R"({"reserved1": 1})";
+  std::ofstream(P("broken.json")) << "{";
+  struct Case {
+    std::string args;
+    std::string err;
+  } cases[] = {
+      {"export " + P("missing.prj"), P("missing.prj") + " was not found.\n"},
+      {"show " + P("cut.prj"), "Unexpected file format.\n"},
+      {"import " + P("bad.json") + " -o " + P("x.prj"), P("bad.json") + ": operatingMode: missing\n"},
+      {"import " + P("broken.json") + " -o " + P("x.prj"), P("broken.json") + ": not valid JSON\n"},
+      {"import " + P("bad.json"), "usage: zelvanectl import FILE.json -o FILE.prj\n"},
+      {"frobnicate", "zelvanectl: unknown command \"frobnicate\"\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = Zelvanectl(c.args, m_dir);
+    EXPECT_NE(run.status, 0) << c.args;
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.args;
+  }
+  EXPECT_FALSE(fs::exists(P("x.prj")));
+}

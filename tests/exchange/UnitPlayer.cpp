@@ -84,6 +84,13 @@ void UnitPlayer::handle(const std::string& r) {
 }
 
 void UnitPlayer::command(const PlayedCommand& c) {
+  // The control block goes out again and again; a command is new only with a
+  // new sequence number.
+  uint8_t& last = c.panel ? m_lastPanelSeq : m_lastSeq;
+  if (m_seenCommand[c.panel] && last == c.seq) return;
+  m_seenCommand[c.panel] = true;
+  if (c.code == 0) return;  // a block without a command
+  last = c.seq;
   commands.push_back(c);
   if (acknowledge) {
     UnitStatus& s = c.panel ? panelStatus : status;
@@ -118,6 +125,9 @@ void UnitPlayer::offer() {
     list = setupList.empty() ? ValidList(0xA0) : setupList;
   } else if (m_offerCode == 17) {
     list = faultLogList.empty() ? ValidList(0xF0) : faultLogList;
+    // The newest entry carries the sequence the status reports.
+    list[36] = static_cast<uint8_t>(status.faultLogSeq >> 8);
+    list[37] = static_cast<uint8_t>(status.faultLogSeq);
   } else {
     return;
   }

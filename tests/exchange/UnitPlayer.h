@@ -70,6 +70,9 @@ class UnitPlayer {
   int m_offerParam = 0;
   int m_expectFetch = 0;
   int m_uploadLeft = 0;
+  uint8_t m_lastSeq = 0;
+  uint8_t m_lastPanelSeq = 0;
+  bool m_seenCommand[2] = {false, false};
   int m_uploadCode = 0;
   std::vector<uint8_t> m_uploadStart;
 };

@@ -1,0 +1,186 @@
+#include "exchange/PcControl.h"
+
+#include <cstring>
+
+#include "exchange/NetworkControl.h"
+#include "exchange/ProjectTransfer.h"
+#include "exchange/TransferShell.h"
+#include "exchange/UnitCommand.h"
+#include "exchange/UnitRecords.h"
+#include "exchange/UnitSession.h"
+#include "model/MorletDoc.h"
+#include "operation/FirmwareUpgrade.h"
+#include "operation/OperatorCommands.h"
+#include "operation/StatusPoll.h"
+#include "operation/TickSchedule.h"
+
+namespace zelvane {
+
+PcControl::PcControl(UnitSession& session, ProjectTransfer& transfer, FirmwareUpgrade& upgrade,
+                     NetworkControl& network, TransferShell& shell)
+    : m_session(session),
+      m_transfer(transfer),
+      m_upgrade(upgrade),
+      m_network(network),
+      m_shell(shell) {}
+
+void PcControl::install() {
+  m_session.setPcControlStep([this](UnitSession&) { PcControlStep(); });
+}
+
+void PcControl::PcControlStep() {
+  LinkState& s = m_session.state();
+  QueueKeepAliveIfDue(m_session);
+  RefreshFaultLogIfNew();
+  if (!s.m_bOnline) {
+    m_transfer.OfflineTick();
+    ConnectStep();
+    OfflinePurgeStep(m_session);
+    return;
+  }
+  m_transfer.OnlineTick();
+  CheckCommandAcknowledgement(m_session);
+  const bool busy = s.transferActive() || s.upgradeActive();
+  if (s.m_nGetState != 0) m_transfer.GetProjectStep();
+  if (s.m_nSendState != 0) m_transfer.SendProjectStep();
+  if (s.upgradeActive()) m_upgrade.Step();
+  if (!busy) IdleAlternationStep(m_session);
+  FollowProgramChange();
+  PurgeStep(m_session);
+}
+
+// The unit logged a fault since the log was read: read the log again. Only
+// while nothing else is being transferred, so a refresh never takes over a
+// running get or send.
+void PcControl::RefreshFaultLogIfNew() {
+  LinkState& s = m_session.state();
+  if (!s.m_bOnline || !s.m_bFaultLogRead || !s.hasFlag(LF_STATUS_VALID)) return;
+  if (s.transferActive() || s.upgradeActive()) return;
+  uint16_t logged = 0;
+  std::memcpy(&logged, s.m_faultLogList.data() + 36, sizeof logged);
+  if (m_session.status(m_session.selectedUnit()).faultLogSeq != logged)
+    m_transfer.StartFaultLogRefresh();
+}
+
+void PcControl::FollowProgramChange() {
+  LinkState& s = m_session.state();
+  if (!s.m_bOnline) return;
+  const UnitStatus& unit = m_session.status(m_session.selectedUnit());
+  const uint8_t running = unit.runningProgram;
+  CMorletDoc* doc = m_session.host().activeProject();
+  // A change seen while a transfer or upgrade runs is followed once it ends,
+  // instead of being forgotten.
+  if (s.transferActive() || s.upgradeActive()) return;
+  if ((unit.statusFlags & kFlagRemoteEnabled) && doc != nullptr &&
+      running != s.m_nRunningProgram) {
+    s.m_nRunningProgram = running;
+    m_shell.refreshProjectView();
+    m_transfer.m_bListUpdate = true;
+    // Counted in the project itself, not in whatever another project left.
+    const int programs = static_cast<int>(doc->m_programs.size());
+    if (running == 0) {
+      // The factory program is in every project: only the running mark moves.
+      m_session.host().refreshProgramsList();
+    } else if (programs > 0 && running <= programs - 1) {
+      m_transfer.StartProgramGet(running);
+    } else {
+      m_transfer.GetProjectFromUnit();
+    }
+  }
+  s.m_nRunningProgram = running;
+}
+
+void PcControl::ConnectStep() {
+  LinkState& s = m_session.state();
+  StationMap& map = m_session.map();
+  const uint32_t now = m_session.clock().now_ms();
+  if (!s.hasFlag(LF_PROBE_SENT)) {
+    map.setUnit(0, 0xF4, 0);
+    map.setUnit(0, own::kOwnAddress, 0);
+    m_session.link().sendPacket(ProbeRecord());
+    s.setFlag(LF_PROBE_SENT);
+    s.clearFlag(LF_PROBE_ANSWERED);
+    s.m_dwPollSent = now;
+    return;
+  }
+  if (!s.hasFlag(LF_PROBE_ANSWERED)) {
+    if (ElapsedMs(now, s.m_dwPollSent) <= kHandshakeWaitMs) return;
+    if (map.unit(0, own::kOwnAddress) != 0) {
+      s.setFlag(LF_PROBE_ANSWERED);
+      s.m_nPollRetries = 0;
+      m_session.setSelectedUnit(0);
+      s.m_unitInNetwork[0] = 1;
+      s.m_unitPresent[0] = 1;
+    } else {
+      s.clearFlag(LF_PROBE_SENT);
+      s.m_dwPollRtt = ElapsedMs(now, s.m_dwPollSent);
+      ++s.m_nPollRetries;
+    }
+    if (m_session.hasSelectedUnit()) m_session.setSelectedUnit(m_session.selectedUnit());
+    return;
+  }
+  if (!s.hasFlag(LF_STATUS_COMPLETE)) {
+    ReadUnitStatus(m_session);
+    if (map.statusByte(0, status_offset::kUnitMode) == kUnitModeNeedsFirmware) {
+      // A unit without firmware still comes online, so it can be upgraded.
+      s.m_bOnline = true;
+      s.m_wLastSeq[m_session.shownUnit()] = map.statusSeq(m_session.shownUnit());
+    }
+    return;
+  }
+  if (!s.hasFlag(LF_BLOCK_RECEIVED)) {
+    ReadBackControlBlock();
+    return;
+  }
+  s.m_bOnline = true;
+  m_network.FillUnitSelector();
+  const int unit = m_session.shownUnit();
+  s.m_wLastSeq[unit] = map.statusSeq(unit);
+  s.m_nRunningProgram = m_session.status(unit).runningProgram;
+  s.clearFlag(LF_PROBE_SENT);
+  if (m_shell.autoLoad() && !s.upgradeActive() && !m_shell.programSheetOpen())
+    m_transfer.GetProjectFromUnit();
+}
+
+void PcControl::ReadBackControlBlock() {
+  LinkState& s = m_session.state();
+  StationMap& map = m_session.map();
+  const int unit = m_session.shownUnit();
+  const uint32_t now = m_session.clock().now_ms();
+  if (!s.hasFlag(LF_BLOCK_READ_PENDING)) {
+    s.clearFlag(LF_BLOCK_RECEIVED);
+    m_session.link().sendPacket(ControlBlockReadRecord());
+    s.setFlag(LF_BLOCK_READ_PENDING);
+    s.m_dwPollSent = now;
+    map.setUnit(unit, kControlBlockReadBack, 0);
+    return;
+  }
+  if (ElapsedMs(now, s.m_dwPollSent) <= kHandshakeWaitMs) {
+    if (map.unit(unit, kControlBlockReadBack) == 0) return;
+    s.m_dwPollRtt = ElapsedMs(now, s.m_dwPollSent);
+    s.m_nPollRetries = 0;
+    s.setFlag(LF_BLOCK_RECEIVED);
+    s.clearFlag(LF_BLOCK_READ_PENDING);
+    for (int off = own::kControlBlock; off < own::kControlBlockEnd; ++off)
+      map.setOwn(off, map.unit(unit, off));
+    const uint8_t flags = map.statusByte(unit, status_offset::kStatusFlags);
+    uint8_t a0 = map.own(own::kControlBlock);
+    a0 = static_cast<uint8_t>((a0 & ~0x10) | (flags & 0x10));
+    a0 = static_cast<uint8_t>((a0 & ~0x40) | ((flags & kFlagRemoteEnabled) ? 0x40 : 0));
+    map.setOwn(own::kControlBlock, a0);
+    if (m_session.host().activeProject() != nullptr) {
+      m_session.host().reloadSetupPage();
+      s.m_bSendPending = false;
+      s.m_bSystemChanged = false;
+    }
+    map.setOwn(kControlBlockReadBack, kPcStation);
+    return;
+  }
+  s.clearFlag(LF_BLOCK_READ_PENDING);
+  if (++s.m_nPollRetries > 6) {
+    s.m_bOnline = false;
+    m_session.link().flushQueue();
+  }
+}
+
+}  // namespace zelvane

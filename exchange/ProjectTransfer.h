@@ -1,0 +1,99 @@
+#pragma once
+// Moves whole projects and single programs between the program and the
+// selected unit: the get machine (states 1..23), the send machine (states
+// 1..9 plus the waits that keep it safe), their start commands, the failure
+// path and the Transfer Status window's content.
+
+#include <cstdint>
+
+#include "exchange/TransferStatus.h"
+
+class CMorletDoc;
+
+namespace zelvane {
+
+class UnitSession;
+class TransferShell;
+
+inline constexpr int kXferWaitTicks = 60;     // a wait "exceeds 60" on its 61st tick
+inline constexpr int kXferRetryLimit = 3;     // the 4th restart fails the transfer
+inline constexpr int kSendSettleTicks = 20;   // about 4 s after the last program
+inline constexpr int kMaxUnitPrograms = 49;   // programs 1..49 besides the factory program
+inline constexpr int kFaultLogRefreshState = 17;
+
+// Send states beyond the numbered ones: the waits that start a send, and the
+// waits for the unit to finish fetching a list before anything else is queued.
+inline constexpr int kSendAwaitProgramUpload = 10;
+inline constexpr int kSendAwaitRunProgramZero = 11;
+inline constexpr int kSendAwaitLastCommand = 12;
+inline constexpr int kSendAwaitSetupUpload = 13;
+
+enum class TransferOutcome { None, Running, Complete, Failed };
+
+class ProjectTransfer {
+ public:
+  ProjectTransfer(UnitSession& session, TransferShell& shell);
+
+  // The Get and Send commands (enabled while online and no transfer runs).
+  void GetProjectFromUnit();
+  void SendProjectToUnit();
+  // One program: the program change and Use read position n (then the setup
+  // and the fault log); the Programs page's Send sends position n (then the setup).
+  void StartProgramGet(int position);
+  void StartProgramSend(int position);
+  // The fault log is read again (states 17..23) because the unit logged a fault.
+  void StartFaultLogRefresh();
+
+  void GetProjectStep();
+  void SendProjectStep();
+  void TransferFailed();
+
+  // Called by the PC-control step on every tick the link is offline while a
+  // transfer runs: a transfer that stays offline too long fails.
+  void OfflineTick();
+  void OnlineTick() { m_nOfflineTicks = 0; }
+
+  const TransferStatus& window() const { return m_window; }
+  TransferOutcome outcome() const { return m_outcome; }
+
+  // Transfer bookkeeping (LinkState keeps the states and progress figures).
+  uint16_t m_wXferProgram = 0;
+  uint16_t m_wXferCount = 0;
+  int m_nXferWait = 0;
+  int m_nXferRetries = 0;
+  int m_nSendSettle = 0;
+  bool m_bListUpdate = false;
+  bool m_bProgramTaken = false;
+  bool m_bUnitHasMore = false;
+
+ private:
+  CMorletDoc* project() const;
+  void StartWindow(uint16_t total, bool get);
+  void WriteXferArea();
+  void ClearListMarker();
+  bool ListArrived() const;
+  bool ListSumZero(int from, int to) const;
+  void ZeroList();
+  void RegisterList();
+  // Shared waiting rules; both return true when the machine may go on.
+  bool WaitForAcknowledgement(int& machineState, int phaseStart);
+  bool WaitForList(int& machineState, int phaseStart);
+  bool WaitForUpload(int& machineState, int phaseStart);
+  bool RetriesExhausted();
+  void Restart(int& machineState, int phaseStart);
+  bool TakeReceivedProgram(int position);
+  void FinishGet();
+  void FinishSend();
+  void BeginSend();
+  int UnitProgramCount() const;
+
+  UnitSession& m_session;
+  TransferShell& m_shell;
+  TransferStatus m_window;
+  TransferOutcome m_outcome = TransferOutcome::None;
+  int m_nOfflineTicks = 0;
+  int32_t m_uploadsBefore = 0;
+  bool m_issuedClearRest = false;
+};
+
+}  // namespace zelvane

@@ -1,0 +1,168 @@
+// The handshake, program change following, AutoLoad and the network controls.
+
+#include <cstring>
+
+#include "tests/exchange/TransferFixture.h"
+
+using namespace zelvane;
+using namespace zelvane::testing;
+
+TEST_F(TransferTest, HandshakeSelectsUnitZeroAndComesOnline) {
+  session.setSelectedUnit(kNoUnit);
+  tick(49);  // the probe's answer is looked at only after 10 s
+  EXPECT_FALSE(session.state().m_bOnline);
+  tick(10);
+  EXPECT_TRUE(session.state().m_bOnline);
+  EXPECT_EQ(session.selectedUnit(), 0);
+  EXPECT_EQ(session.map().own(own::kDestination), 0x10);
+  EXPECT_EQ(session.state().m_unitInNetwork[0], 1);
+  EXPECT_EQ(network.selector().texts, (std::vector<std::string>{"0  "}));
+  EXPECT_EQ(network.selector().selected, 0);
+  EXPECT_EQ(session.map().own(0xA4), 0x64);
+  EXPECT_EQ(session.map().own(0xBB), 2);  // block copied from the unit
+}
+
+TEST_F(TransferTest, SilentUnitNeverComesOnlineAndTheProbeIsRepeated) {
+  player.answerProbe = false;
+  tick(200);
+  EXPECT_FALSE(session.state().m_bOnline);
+  int probes = 0;
+  for (const auto& r : link.sent()) probes += r == ":010064F0008010";
+  EXPECT_GE(probes, 3);
+}
+
+TEST_F(TransferTest, AutoLoadGetsTheProjectWhenCommunicationIsEstablished) {
+  auto original = MakeProject(2);
+  unitHolds(*original, "AUTO");
+  shell.autoload = true;
+  tick(60);
+  EXPECT_TRUE(session.state().m_bOnline);
+  EXPECT_NE(session.state().m_nGetState, 0);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(shell.projects.back()->m_programs.size(), 3u);
+}
+
+TEST_F(TransferTest, ProgramChangeReadsOnlyThatProgramOrTheWholeProject) {
+  auto original = MakeProject(4);
+  unitHolds(*original, "CHG");
+  player.status.statusFlags = kFlagRemoteEnabled;
+  auto project = MakeProject(4);
+  project->m_programs[2].m_strDescription = "OLD";
+  host.setActiveProject(project.get());
+  goOnline();
+
+  player.status.runningProgram = 2;
+  tick(3);
+  EXPECT_NE(session.state().m_nGetState, 0);
+  EXPECT_EQ(session.state().m_wXferTotal, 3);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{8, 10, 17}));
+  EXPECT_EQ(player.commands.front().p1, 2);
+  EXPECT_EQ(project->m_programs[2].m_strDescription, "PROGRAM 2");  // not asked: list update
+  EXPECT_TRUE(shell.projects.empty());
+
+  // Back to the factory program: only the running mark moves.
+  player.commands.clear();
+  player.status.runningProgram = 0;
+  tick(4);
+  EXPECT_FALSE(session.state().transferActive());
+  EXPECT_TRUE(player.commands.empty());
+  EXPECT_EQ(session.state().m_nRunningProgram, 0);
+
+  // A program the project does not have: the whole project is read.
+  player.status.runningProgram = 7;
+  tick(4);
+  runTransfer();
+  EXPECT_EQ(shell.projects.size(), 1u);
+  EXPECT_EQ(count(8), 4);
+}
+
+TEST_F(TransferTest, NewFaultInTheLogReadsTheLogAgain) {
+  auto original = MakeProject(1);
+  unitHolds(*original, "LOG");
+  goOnline();
+  transfer.GetProjectFromUnit();
+  runTransfer();
+  player.commands.clear();
+  tick(10);
+  EXPECT_TRUE(player.commands.empty());  // the log read matches the unit's sequence
+  player.status.faultLogSeq = 0x1234;
+  for (int i = 0; i < 8 && session.state().m_nGetState == 0; ++i) tick();
+  EXPECT_EQ(session.state().m_nGetState, 18);
+  runTransfer();
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{17}));
+  uint16_t logged = 0;
+  std::memcpy(&logged, session.state().m_faultLogList.data() + 36, 2);
+  EXPECT_EQ(logged, 0x1234);
+  tick(10);
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{17}));
+}
+
+TEST_F(TransferTest, ProgramChangeDuringATransferIsFollowedAfterIt) {
+  auto original = MakeProject(3);
+  unitHolds(*original, "LATE");
+  player.status.statusFlags = kFlagRemoteEnabled;
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  transfer.StartProgramSend(1);
+  tick(2);
+  player.status.runningProgram = 3;
+  runTransfer();
+  player.commands.clear();
+  tick(4);
+  runTransfer();
+  ASSERT_FALSE(player.commands.empty());
+  EXPECT_EQ(player.commands.front().code, 8);
+  EXPECT_EQ(player.commands.front().p1, 3);
+}
+
+TEST_F(TransferTest, ChoosingAnotherUnitGoesOfflineUntilTheHandshakeSelectsUnitZero) {
+  goOnline();
+  session.state().m_unitInNetwork[3] = 1;
+  session.state().m_unitInNetwork[11] = 1;
+  session.state().m_unitName[0] = "LINE A";
+  session.state().m_unitName[11] = "GLUE 2";
+  network.FillUnitSelector();
+  EXPECT_EQ(network.selector().texts,
+            (std::vector<std::string>{"0  LINE A", "3  ", "B  GLUE 2"}));
+  ASSERT_TRUE(network.SelectUnit("B  GLUE 2"));
+  EXPECT_EQ(session.selectedUnit(), 11);
+  EXPECT_EQ(session.map().own(own::kDestination), 0x1B);
+  EXPECT_FALSE(session.state().m_bOnline);
+  EXPECT_EQ(link.flushCount(), 1);
+  EXPECT_EQ(network.selector().selected, 2);
+  tick(60);
+  EXPECT_TRUE(session.state().m_bOnline);
+  EXPECT_EQ(session.selectedUnit(), 0);
+  EXPECT_FALSE(network.SelectUnit("x"));
+}
+
+TEST_F(TransferTest, ScanUnlistsEveryUnitAndEndsWhenOneAnswers) {
+  goOnline();
+  session.state().m_unitInNetwork[5] = 1;
+  network.ScanNetwork();
+  EXPECT_FALSE(session.state().m_bOnline);
+  EXPECT_EQ(session.state().m_unitInNetwork[5], 0);
+  bool ended = false;
+  int timerTicks = 0;
+  for (int i = 0; i < 100 && !ended; ++i) {
+    tick();
+    if (i % 2 == 1) {
+      ended = network.ScanTimerTick();
+      ++timerTicks;
+      if (!ended) EXPECT_EQ(network.scanPlacesLit(), timerTicks % 5);
+    }
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(network.scanning());
+  EXPECT_EQ(session.state().m_unitInNetwork[0], 1);
+
+  network.SetPanelControl();
+  network.ScanNetwork();  // disabled under panel control
+  EXPECT_FALSE(network.scanning());
+  network.SetPcControl();
+  EXPECT_EQ(session.map().own(own::kLinkControl) & 0x10, 0x10);
+}

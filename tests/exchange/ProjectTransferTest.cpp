@@ -1,0 +1,235 @@
+// The get and send machines, their waits and limits, against a played unit.
+
+#include "tests/exchange/TransferFixture.h"
+
+using namespace zelvane;
+using namespace zelvane::testing;
+
+namespace {
+
+// 1 when the received program equals the original as the unit carries it.
+int SameOnTheLine(const CMorletDoc& original, const CMorletDoc& received, int position) {
+  auto image = ProgramList(received, position);
+  return CompareProgramImageWith(image.data(),
+                                 original.m_programs[static_cast<std::size_t>(position)],
+                                 original.m_wUnits);
+}
+
+}  // namespace
+
+TEST_F(TransferTest, GetOfFiveProgramsBuildsANewProjectWithTotalSeven) {
+  auto original = MakeProject(5);
+  unitHolds(*original, "LINE4");
+  goOnline();
+  transfer.GetProjectFromUnit();
+  EXPECT_EQ(session.state().m_wXferTotal, 7);
+  EXPECT_EQ(session.state().m_nGetState, 1);
+  runTransfer();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(session.state().m_wXferDone, 7);
+  EXPECT_EQ(transfer.window().statusText, "Transfer Complete!");
+  ASSERT_EQ(shell.projects.size(), 1u);
+  const CMorletDoc& got = *shell.projects.back();
+  ASSERT_EQ(got.m_programs.size(), 6u);
+  EXPECT_EQ(got.m_programs[0].m_strDescription, "Factory Program");
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(got.m_programs[n].m_nNumber, n);
+    EXPECT_EQ(got.m_programs[n].m_strDescription, "PROGRAM " + std::to_string(n));
+    EXPECT_EQ(SameOnTheLine(*original, got, n), 1) << n;
+  }
+  EXPECT_EQ(got.m_wAlarmSpeed, 77);
+  EXPECT_TRUE(session.state().m_bProjectObtained);
+  EXPECT_TRUE(session.state().m_bFaultLogRead);
+  EXPECT_EQ(host.beeps(), 1);
+}
+
+TEST_F(TransferTest, GetFromAUnitWithoutProgramsReadsSetupAndFaultLogOnly) {
+  auto original = MakeProject(0);
+  unitHolds(*original, "EMPTY");
+  goOnline();
+  transfer.GetProjectFromUnit();
+  EXPECT_EQ(session.state().m_wXferTotal, 2);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(count(8), 0);
+  EXPECT_EQ(count(10), 1);
+  EXPECT_EQ(count(17), 1);
+  EXPECT_EQ(session.state().m_wXferDone, 2);
+}
+
+TEST_F(TransferTest, ProgramCountAboveFortyNineIsCapped) {
+  player.status.programCount = 60;
+  goOnline();
+  ASSERT_EQ(session.status(0).programCount, 60);
+  transfer.GetProjectFromUnit();
+  EXPECT_EQ(transfer.m_wXferCount, 49);
+  EXPECT_EQ(session.state().m_wXferTotal, 51);
+}
+
+TEST_F(TransferTest, UnitThatNeverAcknowledgesFailsAfterFourRestarts) {
+  player.status.programCount = 3;
+  goOnline();
+  player.acknowledge = false;
+  transfer.GetProjectFromUnit();
+  const int ticks = runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
+  EXPECT_GE(ticks, 4 * 61);
+  EXPECT_LT(ticks, 5 * 61);
+  EXPECT_EQ(count(8), 5);  // the first try and four restarts
+  EXPECT_EQ(host.lastMessage().title, "Transfer Failed!");
+  EXPECT_EQ(host.lastMessage().text, "Project transfer failed.  Please attempt operation again. ");
+  EXPECT_EQ(host.lastMessage().icon, MessageIcon::Error);
+  EXPECT_EQ(transfer.window().statusText, "TRANSFER FAILED!");
+  EXPECT_TRUE(transfer.window().okEnabled);
+  EXPECT_EQ(session.state().m_nGetState, 0);
+  EXPECT_EQ(session.state().m_nSendState, 0);
+  EXPECT_EQ(session.state().m_wXferDone, 0);
+}
+
+TEST_F(TransferTest, SpoiledListIsAskedForAgainButNotForever) {
+  auto original = MakeProject(2);
+  unitHolds(*original, "P");
+  goOnline();
+  player.spoilNextLists = 1;
+  transfer.GetProjectFromUnit();
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(player.offers, 2 + 1 + 1 + 1);  // programs, setup, fault log, one again
+  EXPECT_EQ(SameOnTheLine(*original, *shell.projects.back(), 1), 1);
+
+  // A line that spoils every list ends the transfer instead of asking forever.
+  player.spoilNextLists = 1000;
+  transfer.GetProjectFromUnit();
+  const int ticks = runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
+  EXPECT_LT(ticks, 100);
+}
+
+TEST_F(TransferTest, ListThatNeverArrivesIsBoundedToo) {
+  player.status.programCount = 1;
+  player.programLists[1] = std::vector<uint8_t>(640, 0);  // the marker never arrives
+  goOnline();
+  transfer.GetProjectFromUnit();
+  const int ticks = runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
+  EXPECT_LT(ticks, 5 * 70);
+}
+
+TEST_F(TransferTest, SendPutsEveryProgramThenTheSetupWithoutLosingRecords) {
+  auto project = MakeProject(10);
+  host.setActiveProject(project.get());
+  host.setWindowTitle("LINE4.prj");
+  goOnline();
+  player.uploadTicks = 3;
+  transfer.SendProjectToUnit();
+  EXPECT_EQ(session.state().m_wXferTotal, 11);
+  runTransfer();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(session.state().m_wXferDone, 11);
+  ASSERT_EQ(player.fetched.size(), 11u);
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(player.fetched[n - 1].code, 7);
+    EXPECT_EQ(player.fetched[n - 1].bytes, ProgramList(*project, n)) << n;
+    EXPECT_FALSE(player.fetched[n - 1].changedDuringUpload);
+  }
+  const auto& setup = player.fetched.back();
+  EXPECT_EQ(setup.code, 9);
+  EXPECT_EQ(SetupProjectName(setup.bytes.data() + 384), "LINE4");
+  EXPECT_TRUE(lostRecords().empty()) << lostRecords().front();
+  EXPECT_EQ(count(7), 10);  // not one restart
+  EXPECT_TRUE(session.state().m_bProjectObtained);
+}
+
+TEST_F(TransferTest, FactoryOnlySendStartsAtTheSetup) {
+  auto project = MakeProject(0);
+  host.setActiveProject(project.get());
+  goOnline();
+  transfer.SendProjectToUnit();
+  tick();  // nothing to wait for before the send
+  EXPECT_EQ(session.state().m_nSendState, 6);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(count(7), 0);
+  EXPECT_EQ(count(9), 1);
+  EXPECT_EQ(session.state().m_wXferTotal, 1);
+  EXPECT_EQ(session.state().m_wXferDone, 1);
+}
+
+TEST_F(TransferTest, SendingFewerProgramsAsksThenRunsProgramZero) {
+  auto project = MakeProject(2);
+  host.setActiveProject(project.get());
+  player.status.programCount = 5;
+  goOnline();
+  host.script({Answer::No});
+  transfer.SendProjectToUnit();
+  EXPECT_EQ(host.lastMessage().title, "Project different from one in memory!");
+  EXPECT_FALSE(session.state().transferActive());
+
+  host.script({Answer::Yes});
+  transfer.SendProjectToUnit();
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{6, 36, 7, 7, 9, 6}));
+  EXPECT_EQ(player.commands.front().p1, 0);
+}
+
+TEST_F(TransferTest, AcknowledgementWaitsBeforeASendAreBounded) {
+  auto project = MakeProject(2);
+  host.setActiveProject(project.get());
+  player.status.programCount = 5;
+  goOnline();
+  player.acknowledge = false;
+  host.script({Answer::Yes});
+  transfer.SendProjectToUnit();
+  // The window is up and the tick goes on while the send waits.
+  EXPECT_TRUE(session.state().transferActive());
+  tick();
+  EXPECT_TRUE(session.view().transferWindowVisible);
+  const int ticks = runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
+  EXPECT_LT(ticks, 5 * 62);
+  EXPECT_EQ(count(7), 0);
+}
+
+TEST_F(TransferTest, SingleProgramSendIgnoresAStaleUnitHasMoreFlag) {
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  transfer.m_bUnitHasMore = true;  // as an earlier project send left it
+  transfer.StartProgramSend(2);
+  EXPECT_EQ(session.state().m_wXferTotal, 2);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9}));
+  EXPECT_EQ(player.fetched.front().bytes, ProgramList(*project, 2));
+}
+
+TEST_F(TransferTest, TransferThatStaysOfflineFails) {
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  transfer.SendProjectToUnit();
+  tick(3);
+  player.answerReads = false;
+  player.answerProbe = false;
+  session.state().m_bOnline = false;
+  const int ticks = runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
+  EXPECT_LE(ticks, 63);
+  EXPECT_FALSE(session.state().transferActive());
+}
+
+TEST_F(TransferTest, PanelControlStopsATransferWithoutAMessage) {
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  transfer.SendProjectToUnit();
+  tick(5);
+  host.clearMessages();
+  network.SetPanelControl();
+  tick();
+  EXPECT_FALSE(session.state().transferActive());
+  EXPECT_FALSE(session.view().transferWindowVisible);
+  EXPECT_TRUE(host.messages().empty());
+  EXPECT_STREQ(network.controlText(), "Panel Has Control");
+}

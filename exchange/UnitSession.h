@@ -56,6 +56,7 @@ class UnitSession {
   const UnitStatus& status(int unit) const;
   const UnitStatus& shownStatus() const { return status(shownUnit()); }
   UnitStatus& statusCopy(int unit);
+  const std::array<UnitStatus, kUnitCount>& statuses() const { return m_status; }
   // statusSeq of the unit's map when its copy was last refreshed.
   uint16_t convertedSeq(int unit) const;
   void setConvertedSeq(int unit, uint16_t seq);

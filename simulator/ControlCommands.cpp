@@ -199,10 +199,11 @@ std::string ControlCommands::execute(const std::string& line, Millis now) {
   if (cmd == "restart") return unit.restart(now), "ok";
   if (cmd == "dump") {
     const std::string what = arg(1);
-    if (what == "programs") return DumpPrograms(t_.dump).dump();
-    if (what == "setup") return DumpSetup(t_.dump).dump();
-    if (what == "faults") return DumpFaultLog(t_.dump).dump();
-    if (what == "status") return DumpStatus(t_.dump, now).dump();
+    const auto text = [&](const nlohmann::ordered_json& j) { return t_.dump.text ? t_.dump.text(j) : j.dump(); };
+    if (what == "programs") return text(DumpPrograms(t_.dump));
+    if (what == "setup") return text(DumpSetup(t_.dump));
+    if (what == "faults") return text(DumpFaultLog(t_.dump));
+    if (what == "status") return text(DumpStatus(t_.dump, now));
     return bad("dump takes programs, setup, faults or status");
   }
   if (cmd == "save") {

@@ -4,7 +4,7 @@
 
 namespace unitsim {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 constexpr std::size_t kDescriptionAt = 518;

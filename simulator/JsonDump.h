@@ -15,8 +15,11 @@ namespace unitsim {
 
 // Turns a program image into the companion's JSON of that program; returns
 // null when it cannot be decoded.
-using ProgramToJson = std::function<nlohmann::json(const ListImage&)>;
-using SetupToJson = std::function<nlohmann::json(const ListImage&)>;
+using ProgramToJson = std::function<nlohmann::ordered_json(const ListImage&)>;
+using SetupToJson = std::function<nlohmann::ordered_json(const ListImage&)>;
+
+// One line of JSON text for a value (the companion writes floats exactly).
+using JsonText = std::function<std::string(const nlohmann::ordered_json&)>;
 
 struct DumpSources {
   ControlUnit* unit = nullptr;
@@ -24,11 +27,12 @@ struct DumpSources {
   const LineStation* station = nullptr;
   ProgramToJson programJson;
   SetupToJson setupJson;
+  JsonText text;
 };
 
-nlohmann::json DumpPrograms(const DumpSources& s);
-nlohmann::json DumpSetup(const DumpSources& s);
-nlohmann::json DumpFaultLog(const DumpSources& s);
-nlohmann::json DumpStatus(const DumpSources& s, Millis now);
+nlohmann::ordered_json DumpPrograms(const DumpSources& s);
+nlohmann::ordered_json DumpSetup(const DumpSources& s);
+nlohmann::ordered_json DumpFaultLog(const DumpSources& s);
+nlohmann::ordered_json DumpStatus(const DumpSources& s, Millis now);
 
 }  // namespace unitsim

@@ -1,6 +1,8 @@
 #pragma once
-// The project's own image code as the unit uses it: program images are
-// checked by decoding them, and dumped in the companion's JSON form.
+// The project's own image code as the unit uses it: received program and
+// setup images are checked by decoding them with the core's decoder, demo
+// programs are built with its encoder, and dumps show programs in the
+// companion's JSON form.
 
 #include "simulator/ControlUnit.h"
 #include "simulator/JsonDump.h"
@@ -10,5 +12,8 @@ namespace unitsim {
 ProgramCheck ProgramImageCheck();
 ProgramToJson ProgramImageToJson();
 SetupToJson SetupListToJson();
+JsonText CompanionJsonText();
+// A small plausible program for position `number`, encoded by the core.
+ListImage DemoProgram(int number);
 
 }  // namespace unitsim

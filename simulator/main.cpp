@@ -6,7 +6,6 @@
 
 #include "simulator/ControlCommands.h"
 #include "simulator/ControlUnit.h"
-#include "simulator/DemoPrograms.h"
 #include "simulator/LineFaults.h"
 #include "simulator/LineStation.h"
 #include "simulator/OperatorPanel.h"
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
     return {};
   };
   ControlTargets targets;
-  targets.dump = DumpSources{&unit, &panel, &station, ProgramImageToJson(), SetupListToJson()};
+  targets.dump = DumpSources{&unit, &panel, &station, ProgramImageToJson(), SetupListToJson(), CompanionJsonText()};
   targets.faults = &faults;
   if (!options.statePath.empty()) targets.save = save;
   targets.quit = [&] {

@@ -473,11 +473,22 @@ void ProjectTransfer::SendProjectStep() {
       ++st;
       break;
     case 4:
-    case 9:
-      if (WaitForAcknowledgement(st, st == 4 ? 1 : 8)) {
+      if (WaitForAcknowledgement(st, 1)) {
+        // The unit fetches the program after this announcement.
         link.sendPacket(TransferDescriptorRecord(m_session.selectedUnit()));
         m_nXferWait = 0;
-        st = st == 4 ? kSendAwaitProgramUpload : kSendAwaitSetupUpload;
+        st = kSendAwaitProgramUpload;
+      }
+      break;
+    case 9:
+      // The setup list needs no announcement: the unit fetches it right after
+      // taking the command, and the end of that upload empties the queue, so
+      // a status read queued meanwhile is asked again at once.
+      if (link.listUploadsDone() != m_uploadsBefore && !CommandAcknowledged(m_session))
+        s.clearFlag(LF_POLL_PENDING);
+      if (WaitForAcknowledgement(st, 8)) {
+        m_nXferWait = 0;
+        st = kSendAwaitSetupUpload;
       }
       break;
     case kSendAwaitProgramUpload:

@@ -192,21 +192,23 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       break;
     case 3:
       m_uploadsSeen = link.listUploadsDone();
+      m_descriptorQueued = false;
       IssueUnitCommand(m_session, unit_command::kUpgradeStep34);
       SendControlBlock(m_session);
       m_nUpgradeWait = 0;
       s.m_nUpgradeCtlState = 4;
       break;
     case 4: {
+      // The unit takes the block command at once and fetches the block after
+      // the descriptor; the next block is built only once that fetch is over,
+      // so the list buffer never changes under a running upload.
       const bool uploaded = link.listUploadsDone() != m_uploadsSeen;
-      if (uploaded && s.hasFlag(LF_POLL_PENDING) && !acknowledged(false)) {
-        // The end of an upload empties the link's queue: a status read queued
-        // meanwhile is gone, so ask again now instead of after its time-out.
-        s.clearFlag(LF_POLL_PENDING);
-      }
-      if (acknowledged(false) && (uploaded || result(false) != 0)) {
-        if (result(false) == 0) {
-          link.sendPacket(TransferDescriptorRecord(m_session.selectedUnit()));
+      if (m_descriptorQueued) {
+        if (uploaded) {
+          // The end of an upload empties the link's queue: a status read
+          // queued before it may be gone, so the next one starts afresh.
+          s.clearFlag(LF_POLL_PENDING);
+          m_descriptorQueued = false;
           m_nUpgradeFailures = 0;
           if (m_nUpgradeSent < m_nUpgradeTotal) {
             s.m_nUpgradeCtlState = 2;
@@ -216,13 +218,24 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
             m_nUpgradeWait = 0;
             s.m_nUpgradeCtlState = 5;
           }
-        } else {
-          FailedWait(false, kControlUnitFailureLimit);
+          break;
         }
+      } else if (acknowledged(false)) {
+        if (result(false) != 0) {
+          FailedWait(false, kControlUnitFailureLimit);
+          break;
+        }
+        link.sendPacket(TransferDescriptorRecord(m_session.selectedUnit()));
+        m_descriptorQueued = true;
+        m_nUpgradeWait = 0;
         break;
+      } else {
+        ReadUnitStatus(m_session);
       }
-      ReadUnitStatus(m_session);
-      if (++m_nUpgradeWait > kUpgradeWaitTicks) FailedWait(false, kControlUnitFailureLimit);
+      if (++m_nUpgradeWait > kUpgradeWaitTicks) {
+        m_descriptorQueued = false;
+        FailedWait(false, kControlUnitFailureLimit);
+      }
       break;
     }
     case 5:

@@ -75,6 +75,7 @@ class FirmwareUpgrade {
   int m_nUpgradeFailures = 0;
   float m_fUpgradePct = 0.0f;
   int32_t m_uploadsSeen = 0;
+  bool m_descriptorQueued = false;
   UpgradeOutcome m_outcome = UpgradeOutcome::None;
   UpgradeBlock m_staging{};
 };

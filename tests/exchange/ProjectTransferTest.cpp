@@ -123,7 +123,8 @@ TEST_F(TransferTest, SendPutsEveryProgramThenTheSetupWithoutLosingRecords) {
   player.uploadTicks = 3;
   transfer.SendProjectToUnit();
   EXPECT_EQ(session.state().m_wXferTotal, 11);
-  runTransfer();
+  const int ticks = runTransfer();
+  EXPECT_LT(ticks, 10 * 8 + 21 + 15);  // no wait ran into a time-out
   ASSERT_EQ(transfer.outcome(), TransferOutcome::Complete);
   EXPECT_EQ(session.state().m_wXferDone, 11);
   ASSERT_EQ(player.fetched.size(), 11u);
@@ -135,7 +136,9 @@ TEST_F(TransferTest, SendPutsEveryProgramThenTheSetupWithoutLosingRecords) {
   const auto& setup = player.fetched.back();
   EXPECT_EQ(setup.code, 9);
   EXPECT_EQ(SetupProjectName(setup.bytes.data() + 384), "LINE4");
-  EXPECT_TRUE(lostRecords().empty()) << lostRecords().front();
+  // Only a status read can meet the unit fetching the setup on its own; no
+  // command, block or announcement is ever lost.
+  for (const auto& r : lostRecords()) EXPECT_EQ(r.substr(5), "6430808060") << r;
   EXPECT_EQ(count(7), 10);  // not one restart
   EXPECT_TRUE(session.state().m_bProjectObtained);
 }

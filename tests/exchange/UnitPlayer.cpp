@@ -73,6 +73,9 @@ void UnitPlayer::handle(const std::string& r) {
     }
   } else if (StartsWith(r, ":10") && r.substr(5, 4) == "64B0" && r.size() >= 13 + 16) {
     command(PlayedCommand{HexAt(r, 13 + 12), HexAt(r, 13 + 14), HexAt(r, 13 + 4), false});
+  } else if (StartsWith(r, ":10") && r.substr(5, 4) == "64C0") {
+    if (m_fetchAfterBlock && fetchLists) startUpload(m_fetchAfterBlock);
+    m_fetchAfterBlock = 0;
   } else if (StartsWith(r, ":026464B60000") && r.size() >= 17) {
     command(PlayedCommand{HexAt(r, 13), HexAt(r, 15), 0, true});
   } else if (StartsWith(r, ":10") && r.substr(5) == "6490000001000000000000000000028000000000") {
@@ -102,11 +105,17 @@ void UnitPlayer::command(const PlayedCommand& c) {
       m_offerCode = c.code;
       m_offerParam = c.p1;
       break;
-    case 7: case 9:
-      m_expectFetch = c.code;
+    case 7:
+      m_expectFetch = c.code;  // after the descriptor
+      break;
+    case 9:
+      m_fetchAfterBlock = 9;  // once the rest of the block is in
       break;
     case 34:
-      if (fetchLists) startUpload(34);
+      if (!c.panel)
+        m_expectFetch = 34;  // the control unit waits for the descriptor
+      else if (fetchLists)
+        startUpload(34);  // the panel's command comes alone
       break;
     case 6:
       status.runningProgram = c.p1;

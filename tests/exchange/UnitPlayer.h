@@ -69,6 +69,7 @@ class UnitPlayer {
   int m_offerCode = 0;
   int m_offerParam = 0;
   int m_expectFetch = 0;
+  int m_fetchAfterBlock = 0;
   int m_uploadLeft = 0;
   uint8_t m_lastSeq = 0;
   uint8_t m_lastPanelSeq = 0;

@@ -1,0 +1,56 @@
+#include "shell/FieldValidation.h"
+
+#include <QLineEdit>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace zelvane {
+namespace {
+
+void refuse(QWidget* field, const QString& message) {
+  QMessageBox::warning(field->window(), "Zelvane", message);
+  field->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+}
+
+QString plainNumber(double v) { return QString::number(v, 'g', 10); }
+
+}  // namespace
+
+QString intRangeMessage(int lo, int hi) {
+  return QString("Please enter an integer between %1 and %2.").arg(lo).arg(hi);
+}
+QString numberRangeMessage(double lo, double hi) {
+  return QString("Please enter a number between %1 and %2.").arg(plainNumber(lo), plainNumber(hi));
+}
+QString maxCharsMessage(int maxChars) { return QString("Please enter no more than %1 characters.").arg(maxChars); }
+
+bool validateInt(QLineEdit* field, int lo, int hi, int* value) {
+  bool ok = false;
+  const int v = field->text().trimmed().toInt(&ok);
+  if (!ok || v < lo || v > hi) {
+    refuse(field, intRangeMessage(lo, hi));
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+bool validateNumber(QLineEdit* field, double lo, double hi, double* value) {
+  bool ok = false;
+  const double v = field->text().trimmed().toDouble(&ok);
+  if (!ok || !(v >= lo && v <= hi)) {
+    refuse(field, numberRangeMessage(lo, hi));
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+bool validateMaxChars(QWidget* field, const QString& text, int maxChars) {
+  if (text.size() <= maxChars) return true;
+  refuse(field, maxCharsMessage(maxChars));
+  return false;
+}
+
+}  // namespace zelvane

@@ -1,0 +1,138 @@
+#include "shell/InfoPage.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+#include "model/MorletDoc.h"
+#include "shell/FieldValidation.h"
+#include "shell/SetupLink.h"
+#include "shell/SetupPageWidgets.h"
+#include "shell/UnitsChange.h"
+
+namespace zelvane {
+namespace {
+constexpr int kMaxLineChars = 32;
+constexpr int kMaxNotesChars = 1000;
+}  // namespace
+
+CInfoPage::CInfoPage(CMorletDoc& doc, SetupLink& link, QWidget* parent)
+    : ProjectPage("Setup", doc, parent), m_link(link) {
+  setObjectName("SetupPage");
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(radioGroup(this, "Units", {"Metric", "English"}, {"IDC_METRIC", "IDC_ENGLISH"}, &m_units), 0, 0);
+  grid->addWidget(radioGroup(this, "Auto Start", {"Manual", "Automatic"}, {"IDC_MANUAL", "IDC_AUTOMATIC"},
+                             &m_autoStart), 0, 1);
+  grid->addWidget(radioGroup(this, "Trigger 1 Polarity", {"Normally Open", "Normally Closed"},
+                             {"IDC_TRIG1_NO", "IDC_TRIG1_NC"}, &m_trig1), 1, 0);
+  grid->addWidget(radioGroup(this, "Trigger 2 Polarity", {"Normally Open", "Normally Closed"},
+                             {"IDC_TRIG2_NO", "IDC_TRIG2_NC"}, &m_trig2), 1, 1);
+  auto* form = new QFormLayout;
+  m_productionLine = new QLineEdit(this);
+  m_productionLine->setObjectName("IDC_PRODUCTION_LINE");
+  m_author = new QLineEdit(this);
+  m_author->setObjectName("IDC_AUTHOR");
+  m_notes = new QPlainTextEdit(this);
+  m_notes->setObjectName("IDC_NOTES");
+  m_notes->setMinimumHeight(120);
+  form->addRow("Production Line:", m_productionLine);
+  form->addRow("Author:", m_author);
+  form->addRow("Notes:", m_notes);
+  grid->addLayout(form, 2, 0, 1, 2);
+
+  connect(m_autoStart, &QButtonGroup::idClicked, this, &CInfoPage::autoStartClicked);
+  connect(m_units, &QButtonGroup::idClicked, this, &CInfoPage::unitsClicked);
+  connect(m_productionLine, &QLineEdit::textEdited, this, &CInfoPage::textEdited);
+  connect(m_author, &QLineEdit::textEdited, this, &CInfoPage::textEdited);
+  connect(m_notes, &QPlainTextEdit::textChanged, this, &CInfoPage::textEdited);
+}
+
+void CInfoPage::onSetActive() {
+  show();
+  store();
+}
+
+bool CInfoPage::onKillActive() { return store(); }
+
+void CInfoPage::show() {
+  const CMorletDoc& doc = document();
+  m_loading = true;
+  checkRadio(m_autoStart, (m_link.controlByte(0) & kCbAutoStart) ? 1 : 0);
+  checkRadio(m_units, m_link.units() == CMorletDoc::kEnglish ? 1 : 0);
+  checkRadio(m_trig1, doc.m_wTrigPolarity[0] ? 1 : 0);
+  checkRadio(m_trig2, doc.m_wTrigPolarity[1] ? 1 : 0);
+  m_productionLine->setText(fromDocText(doc.m_strProductionLine));
+  m_author->setText(fromDocText(doc.m_strAuthor));
+  m_notes->setPlainText(fromDocText(doc.m_strNotes));
+  m_loading = false;
+}
+
+bool CInfoPage::store() {
+  if (!validateMaxChars(m_productionLine, m_productionLine->text(), kMaxLineChars)) return false;
+  if (!validateMaxChars(m_author, m_author->text(), kMaxLineChars)) return false;
+  if (!validateMaxChars(m_notes, m_notes->toPlainText(), kMaxNotesChars)) return false;
+  CMorletDoc& doc = document();
+  const uint16_t units = m_units->checkedId() == 1 ? 1 : 0;
+  const uint16_t trig1 = m_trig1->checkedId() == 1 ? 1 : 0;
+  const uint16_t trig2 = m_trig2->checkedId() == 1 ? 1 : 0;
+  if (units != doc.m_wUnits || trig1 != doc.m_wTrigPolarity[0] || trig2 != doc.m_wTrigPolarity[1]) {
+    doc.SetModifiedFlag(true);
+    m_link.markSendPending();
+  }
+  const uint16_t autoStart = m_autoStart->checkedId() == 1 ? 1 : 0;
+  doc.m_wAutoStart = autoStart;
+  doc.m_wUnits = units;
+  doc.m_wTrigPolarity = {trig1, trig2};
+  doc.m_strProductionLine = toDocText(m_productionLine->text());
+  doc.m_strAuthor = toDocText(m_author->text());
+  doc.m_strNotes = toDocText(m_notes->toPlainText());
+  const uint8_t b0 = m_link.controlByte(0);
+  m_link.setControlByte(0, autoStart ? uint8_t(b0 | kCbAutoStart) : uint8_t(b0 & ~kCbAutoStart));
+  m_link.setUnits(doc.m_wUnits);
+  return true;
+}
+
+void CInfoPage::autoStartClicked(int choice) {
+  CMorletDoc& doc = document();
+  if (choice == 1) {
+    if (doc.m_wAutoStart != 1) {
+      doc.m_wAutoStart = 1;
+      const auto answer = QMessageBox::warning(
+          this, "WARNING",
+          "Selecting Automatic will allow the pattern control to automatically resume operation when power is "
+          "applied and upon fault recovery.  Are you sure you want the unit in automatic mode?",
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+      if (answer != QMessageBox::Yes) {
+        doc.m_wAutoStart = 0;
+        checkRadio(m_autoStart, 0);
+      }
+    }
+    const uint8_t b0 = m_link.controlByte(0);
+    m_link.setControlByte(0, doc.m_wAutoStart ? uint8_t(b0 | kCbAutoStart) : uint8_t(b0 & ~kCbAutoStart));
+    // Only the choice is shown again: reloading every control here would
+    // throw away texts typed since the page was shown.
+    checkRadio(m_autoStart, (m_link.controlByte(0) & kCbAutoStart) ? 1 : 0);
+  } else {
+    doc.m_wAutoStart = 0;
+    m_link.setControlByte(0, uint8_t(m_link.controlByte(0) & ~kCbAutoStart));
+  }
+  doc.SetModifiedFlag(true);
+}
+
+void CInfoPage::unitsClicked(int choice) {
+  CMorletDoc& doc = document();
+  if (!ChangeProjectUnits(doc, static_cast<uint16_t>(choice))) return;
+  m_link.setUnits(doc.m_wUnits);
+}
+
+void CInfoPage::textEdited() {
+  // The texts are saved with the project: typing must bring up the save
+  // prompt at close, but the unit does not hold them, so nothing is to send.
+  if (!m_loading) document().SetModifiedFlag(true);
+}
+
+}  // namespace zelvane

@@ -1,0 +1,41 @@
+#pragma once
+#include "shell/ProjectPage.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace zelvane {
+
+class SetupLink;
+
+// The "Setup" page: units, auto start, trigger polarities and the project's
+// three texts (production line, author, notes).
+class CInfoPage : public ProjectPage {
+  Q_OBJECT
+ public:
+  CInfoPage(CMorletDoc& doc, SetupLink& link, QWidget* parent = nullptr);
+
+  void onSetActive() override;
+  bool onKillActive() override;
+  bool commitsOnSave() const override { return true; }
+
+ private:
+  void show();
+  bool store();
+  void autoStartClicked(int choice);
+  void unitsClicked(int choice);
+  void textEdited();
+
+  SetupLink& m_link;
+  QButtonGroup* m_units;
+  QButtonGroup* m_autoStart;
+  QButtonGroup* m_trig1;
+  QButtonGroup* m_trig2;
+  QLineEdit* m_productionLine;
+  QLineEdit* m_author;
+  QPlainTextEdit* m_notes;
+  bool m_loading = false;
+};
+
+}  // namespace zelvane

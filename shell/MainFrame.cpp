@@ -1,0 +1,227 @@
+#include "shell/MainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "shell/AboutDlg.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/IconSet.h"
+#include "shell/MdiBackground.h"
+#include "shell/NetworkBar.h"
+#include "shell/SerialPortList.h"
+#include "shell/SettingsDialogs.h"
+#include "shell/SplashDlg.h"
+#include "shell/StatusIconBar.h"
+#include "shell/TransferStatusDlg.h"
+#include "shell/UnitCommandBar.h"
+#include "shell/UpgradeProgressDlg.h"
+
+namespace zelvane {
+namespace {
+constexpr int kTickMs = 200;
+constexpr int kSplashTicks = 16;
+constexpr const char* kBarStateKey = "BarStates/State";
+constexpr const char* kBarGeometryKey = "BarStates/Geometry";
+}  // namespace
+
+CMainFrame::CMainFrame(QSettings* store, FrameOptions options, QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_options(std::move(options)) {
+  if (!m_store) {
+    m_ownedStore.reset(openSettingsStore());
+    m_store = m_ownedStore.get();
+  }
+  setObjectName("MainFrame");
+  setWindowTitle("Zelvane");
+  setWindowIcon(icon(IconRole::App));
+  m_mdi = new MdiBackground(this);
+  setCentralWidget(m_mdi);
+  connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] {
+    applyMenuSet();
+    updateCommandUi();
+  });
+
+  createActions();
+  createBars();
+  createMenus();
+  statusBar()->showMessage("Ready");
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    auto* pane = new QLabel(indicator, this);
+    pane->setObjectName(QString("Indicator%1").arg(indicator));
+    pane->setEnabled(false);  // lock-key states are not visible to a portable program
+    statusBar()->addPermanentWidget(pane);
+  }
+
+  m_settings = readSettings(*m_store);
+  if (m_options.demo) {
+    // The demo works on its own simulated unit: COM1 points at it for this run
+    // only, and it always reads the unit's project so there is something to see.
+    m_settings.comPort = 1;
+    m_settings.portDevice[0] = m_options.demoDevice;
+    m_settings.autoLoad = true;
+  }
+  placeBarsFirstRun();
+  restoreState(m_store->value(kBarStateKey).toByteArray());
+  m_networkBar->showControl(m_settings.controlSource == 1);
+  refreshRecentMenu();
+
+  if (m_options.showSplash) {
+    m_splash = new CSplashDlg(this);
+    m_splash->showCentered();
+  }
+  connect(&m_timer, &QTimer::timeout, this, &CMainFrame::onTimer);
+  m_timer.start(kTickMs);
+  openLink();
+  applyMenuSet();
+  updateCommandUi();
+}
+
+CMainFrame::~CMainFrame() {
+  // A frame destroyed without a normal close (tests, a failed start) still
+  // stops the heartbeat before the link goes away, and keeps the settings.
+  m_timer.stop();
+  // The project windows go after this part of the frame: nothing of theirs may call back.
+  m_mdi->disconnect(this);
+  for (CChildFrame* project : projects()) {
+    project->onDestroyed = nullptr;
+    project->queryClose = nullptr;
+  }
+  if (!m_shutDown) {
+    closeLink();
+    writeSettingsIfAllowed();
+  }
+}
+
+void CMainFrame::createBars() {
+  m_toolBar = new QToolBar("Toolbar", this);
+  m_toolBar->setObjectName("ToolBar");
+  m_toolBar->setIconSize(QSize(20, 20));
+  for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE}) m_toolBar->addAction(action(id));
+  m_toolBar->addSeparator();
+  m_toolBar->addAction(action(ID_FILE_PRINT));
+  m_unitCmdBar = new UnitCommandBar(this);
+  m_statusIconBar = new StatusIconBar(this);
+  m_networkBar = new NetworkBar(this);
+  connectUnitBar();
+}
+
+void CMainFrame::placeBarsFirstRun() {
+  // The layout of the first run; a stored layout replaces it right after.
+  addToolBar(Qt::TopToolBarArea, m_toolBar);
+  addToolBar(Qt::TopToolBarArea, m_unitCmdBar);
+  addDockWidget(Qt::RightDockWidgetArea, m_statusIconBar);
+  addDockWidget(Qt::RightDockWidgetArea, m_networkBar);
+  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                        : QRect(0, 0, 1280, 800);
+  m_statusIconBar->setFloating(true);
+  m_statusIconBar->move(screen.width() - 80, 200);
+  m_networkBar->setFloating(true);
+  m_networkBar->move(screen.width() - 250, 80);
+}
+
+void CMainFrame::onTimer() {
+  if (m_splash && m_splash->isVisible() && ++m_splashTicks >= kSplashTicks) m_splash->hide();
+  updateCommandUi();
+}
+
+CTransferStatusDlg* CMainFrame::transferWindow(bool create) {
+  if (!m_dlgTransfer && create) m_dlgTransfer = new CTransferStatusDlg(this);
+  return m_dlgTransfer;
+}
+
+CUpgradeProgressDlg* CMainFrame::upgradeWindow(bool create) {
+  if (!m_dlgUpgrade && create) m_dlgUpgrade = new CUpgradeProgressDlg(this);
+  return m_dlgUpgrade;
+}
+
+void CMainFrame::openLink() {
+  m_linkOpen = true;
+  ++m_linkOpenCount;
+}
+
+void CMainFrame::closeLink() { m_linkOpen = false; }
+
+uint8_t CMainFrame::controlByte(int index) const {
+  return index >= 0 && index < int(m_controlBlock.size()) ? m_controlBlock[index] : 0;
+}
+
+void CMainFrame::setControlByte(int index, uint8_t value) {
+  if (index >= 0 && index < int(m_controlBlock.size())) m_controlBlock[index] = value;
+}
+
+void CMainFrame::markSendPending() {
+  m_sendPending = true;
+  m_systemChanged = true;
+}
+
+void CMainFrame::onComPort() {
+  CComPortDlg dlg(m_settings.comPort, m_settings.portDevice, listSerialDevices(), this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  applyComPort(dlg.comPort(), dlg.devices());
+}
+
+void CMainFrame::applyComPort(int comPort, const std::array<QString, AppSettings::kComPorts>& devices) {
+  m_settings.comPort = comPort;
+  m_settings.portDevice = devices;
+  // Even an unchanged choice reopens the link: that is how a technician
+  // retries a cable that was plugged in late.
+  closeLink();
+  openLink();
+  updateCommandUi();
+}
+
+void CMainFrame::onOptions() {
+  COptionsDlg dlg(m_settings.audibleAlarm, m_settings.autoLoad, this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  m_settings.audibleAlarm = dlg.audibleAlarm();
+  m_settings.autoLoad = dlg.autoLoad();
+}
+
+void CMainFrame::onAbout() {
+  CAboutDlg dlg(this);
+  dlg.exec();
+}
+
+void CMainFrame::onPrintSetup() {
+  QMessageBox::information(this, "Zelvane", "Printing comes with the project reports.");
+}
+
+void CMainFrame::onHelp() {
+  QMessageBox::information(this, "Zelvane", "The help file zelvane.hlp is not installed on this computer.");
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  // The save prompts come first: when the user cancels, the link, the
+  // heartbeat and the bar layout stay exactly as they were.
+  if (!closeProjects()) {
+    event->ignore();
+    return;
+  }
+  shutDown();
+  event->accept();
+}
+
+void CMainFrame::shutDown() {
+  if (m_shutDown) return;
+  m_shutDown = true;
+  m_timer.stop();  // no tick may reach a closed link
+  closeLink();
+  m_store->setValue(kBarStateKey, saveState());
+  writeSettingsIfAllowed();
+}
+
+void CMainFrame::writeSettingsIfAllowed() {
+  // The demo's port and options belong to that run only.
+  if (m_options.demo) return;
+  writeSettings(*m_store, m_settings);
+}
+
+}  // namespace zelvane

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+namespace zelvane {
+
+// What the Setup and More Setup pages reach beyond the document: the control
+// block that goes to the unit, the send-pending marks and the units setting.
+class SetupLink {
+ public:
+  virtual ~SetupLink() = default;
+  // Byte `index` (0..47) of the control block (own area 0xA0 + index).
+  virtual uint8_t controlByte(int index) const = 0;
+  virtual void setControlByte(int index, uint8_t value) = 0;
+  // Edits of system settings not yet sent: m_bSendPending and m_bSystemChanged.
+  virtual void markSendPending() = 0;
+  virtual int units() const = 0;          // g_nUnits
+  virtual void setUnits(int units) = 0;
+};
+
+// Control block bits the pages edit (byte 0 of the block).
+constexpr uint8_t kCbPurgeHammer = 0x02;
+constexpr uint8_t kCbWarningsLatch = 0x08;
+constexpr uint8_t kCbAutoStart = 0x10;
+constexpr uint8_t kCbRemoteRecall = 0x40;
+constexpr int kCbRemoteOutputs = 26;
+constexpr int kCbRemoteInputs = 27;
+
+}  // namespace zelvane

@@ -1,0 +1,60 @@
+#include "shell/ZelvaneApp.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSettings>
+#include <cstdio>
+
+#include "shell/MainFrame.h"
+
+namespace zelvane {
+
+StartOptions parseCommandLine(const QStringList& args) {
+  StartOptions o;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--demo-screenshot") {
+      if (i + 1 >= args.size()) {
+        o.error = "--demo-screenshot needs a file name";
+        break;
+      }
+      o.demo = true;
+      o.demoScreenshot = args[++i];
+    } else if (a.startsWith("--")) {
+      o.error = QString("unknown option %1").arg(a);
+      break;
+    } else if (o.projectPath.isEmpty()) {
+      o.projectPath = a;
+    } else {
+      o.error = "only one project file can be opened at start";
+      break;
+    }
+  }
+  return o;
+}
+
+int runApplication(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName("Ostrand Applications");
+  QApplication::setApplicationName("Zelvane");
+  const StartOptions options = parseCommandLine(QApplication::arguments());
+  if (!options.error.isEmpty()) {
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH] [project.prj]\n",
+                 qPrintable(options.error));
+    return 2;
+  }
+  FrameOptions frameOptions;
+  frameOptions.demo = options.demo;
+  auto* frame = new CMainFrame(nullptr, frameOptions);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  if (!frame->startFirstProject(options.projectPath)) {
+    delete frame;
+    return 1;
+  }
+  frame->showMaximized();
+  return QApplication::exec();
+}
+
+}  // namespace zelvane

@@ -1,0 +1,19 @@
+// Precompiled header of the program's windows: only the Qt headers most files use.
+#pragma once
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QString>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>

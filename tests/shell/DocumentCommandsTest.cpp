@@ -1,0 +1,150 @@
+// New, open, save and close of projects through the frame, with the save prompt.
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ShellTestSupport.h"
+#include "model/ProjectLifecycle.h"
+#include "shell/ChildFrame.h"
+#include "shell/ProjectPage.h"
+
+using namespace zelvane;
+
+namespace {
+
+struct OpenFrame : FrameFixture {
+  std::unique_ptr<CMainFrame> frame = makeFrame();
+  OpenFrame() { EXPECT_TRUE(frame->startFirstProject(QString())); }
+  CChildFrame* project() { return frame->activeProject(); }
+};
+
+}  // namespace
+
+TEST(SavePrompt, CancelKeepsTheProgramTheProjectTheHeartbeatAndTheLink) {
+  OpenFrame fx;
+  fx.project()->document().SetModifiedFlag(true);
+  const int opens = fx.frame->linkOpenCount();
+  MessageBoxAnswerer boxes({QMessageBox::Cancel});
+  EXPECT_FALSE(fx.frame->close());
+  ASSERT_EQ(boxes.texts(), QStringList{"Save changes to Project1?"});
+  EXPECT_EQ(fx.frame->projects().size(), 1);
+  EXPECT_TRUE(fx.frame->heartbeat().isActive());
+  EXPECT_TRUE(fx.frame->linkOpen());
+  EXPECT_EQ(fx.frame->linkOpenCount(), opens) << "the link was never closed";
+  EXPECT_FALSE(fx.store->contains("BarStates/State"));
+}
+
+TEST(SavePrompt, NoClosesWithoutSavingAndOnlyThenStopsTheHeartbeatAndTheLink) {
+  OpenFrame fx;
+  fx.project()->document().SetModifiedFlag(true);
+  MessageBoxAnswerer boxes({QMessageBox::No});
+  EXPECT_TRUE(fx.frame->close());
+  EXPECT_EQ(boxes.texts().size(), 1);
+  EXPECT_FALSE(fx.frame->heartbeat().isActive());
+  EXPECT_FALSE(fx.frame->linkOpen());
+  EXPECT_TRUE(fx.store->contains("BarStates/State"));
+}
+
+TEST(SavePrompt, NewProjectWhileModifiedAndCancelCreatesNothing) {
+  OpenFrame fx;
+  fx.project()->document().SetModifiedFlag(true);
+  MessageBoxAnswerer boxes({QMessageBox::Cancel});
+  EXPECT_FALSE(fx.frame->newProject());
+  EXPECT_EQ(fx.frame->projects().size(), 1);
+  EXPECT_EQ(fx.project()->windowTitle(), "Project1");
+}
+
+TEST(SavePrompt, YesSavesAnOpenedProjectUnderItsNameBeforeClosing) {
+  OpenFrame fx;
+  const QString path = fx.path("line3.prj");
+  ASSERT_TRUE(fx.frame->saveProjectAs(fx.project(), path));
+  EXPECT_EQ(fx.project()->windowTitle(), "line3.prj");
+  QTest::keyClicks(fx.project()->findChild<QLineEdit*>("IDC_AUTHOR"), "Bo");
+  MessageBoxAnswerer boxes({QMessageBox::Yes});
+  EXPECT_TRUE(fx.frame->closeProjects());
+  EXPECT_EQ(boxes.texts(), QStringList{"Save changes to line3.prj?"});
+  QTest::qWait(1);
+  EXPECT_TRUE(fx.frame->projects().isEmpty());
+  CMorletDoc reread;
+  ASSERT_TRUE(OpenProject(reread, path.toStdString()).bOk);
+  EXPECT_EQ(reread.m_strAuthor, "Bo");
+}
+
+TEST(Documents, NewProjectsAreNumberedInTurn) {
+  OpenFrame fx;
+  fx.frame->setSilentNew();
+  ASSERT_TRUE(fx.frame->newProject());
+  QTest::qWait(1);
+  ASSERT_EQ(fx.frame->projects().size(), 1);
+  EXPECT_EQ(fx.project()->windowTitle(), "Project2");
+}
+
+TEST(Documents, TypingInTheTextsMarksTheProjectModifiedButNothingToSend) {
+  OpenFrame fx;
+  auto* notes = fx.project()->findChild<QPlainTextEdit*>("IDC_NOTES");
+  auto* author = fx.project()->findChild<QLineEdit*>("IDC_AUTHOR");
+  ASSERT_TRUE(notes && author);
+  ASSERT_FALSE(fx.project()->document().IsModified());
+  QTest::keyClicks(notes, "glue line 2");
+  EXPECT_TRUE(fx.project()->document().IsModified());
+  fx.project()->document().SetModifiedFlag(false);
+  QTest::keyClicks(author, "Ana");
+  EXPECT_TRUE(fx.project()->document().IsModified());
+  EXPECT_FALSE(fx.frame->sendPending());
+  // and closing now asks before the notes are lost
+  MessageBoxAnswerer boxes({QMessageBox::Cancel});
+  EXPECT_FALSE(fx.frame->closeProjects());
+  EXPECT_EQ(boxes.texts().size(), 1);
+}
+
+TEST(Documents, SaveCommitsTheActiveSetupPageAndWritesTheSideFile) {
+  OpenFrame fx;
+  auto* notes = fx.project()->findChild<QPlainTextEdit*>("IDC_NOTES");
+  QTest::keyClicks(notes, "keep me");
+  const QString path = fx.path("notes.prj");
+  ASSERT_TRUE(fx.frame->saveProjectAs(fx.project(), path));
+  EXPECT_FALSE(fx.project()->document().IsModified());
+  EXPECT_TRUE(QFile::exists(path + ".aux"));
+  CMorletDoc reread;
+  ASSERT_TRUE(OpenProject(reread, path.toStdString()).bOk);
+  EXPECT_EQ(reread.m_strNotes, "keep me");
+}
+
+TEST(Documents, SaveWithAnInvalidMoreSetupPageWritesNothingAndKeepsTheProjectModified) {
+  OpenFrame fx;
+  CProjectSheet* sheet = fx.project()->sheet();
+  sheet->setCurrentIndex(kMoreSetupPage);
+  auto* alarm = fx.project()->findChild<QLineEdit*>("IDC_ALARM_SPEED");
+  ASSERT_TRUE(alarm);
+  alarm->setText("400");
+  fx.project()->document().SetModifiedFlag(true);
+  const QString path = fx.path("bad.prj");
+  MessageBoxAnswerer boxes({QMessageBox::Ok});
+  EXPECT_FALSE(fx.frame->saveProjectAs(fx.project(), path));
+  EXPECT_EQ(boxes.texts(), QStringList{"Please enter a number between 0 and 300."});
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(QFile::exists(path + ".aux"));
+  EXPECT_TRUE(fx.project()->document().IsModified());
+  EXPECT_EQ(fx.project()->windowTitle(), "Project1");
+}
+
+TEST(Documents, ClosingTheProjectClearsTheSendPendingMarks) {
+  OpenFrame fx;
+  fx.frame->markSendPending();
+  ASSERT_TRUE(fx.frame->sendPending());
+  fx.project()->document().SetModifiedFlag(false);
+  EXPECT_TRUE(fx.frame->closeProjects());
+  QTest::qWait(1);
+  EXPECT_FALSE(fx.frame->sendPending());
+  EXPECT_FALSE(fx.frame->systemChanged());
+}
+
+TEST(ProjectWindow, IsFixedInSizeWithoutAMaximiseBox) {
+  OpenFrame fx;
+  CChildFrame* w = fx.project();
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+}

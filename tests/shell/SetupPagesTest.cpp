@@ -1,0 +1,220 @@
+// The Setup and More Setup pages and the units change of a project.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ShellTestSupport.h"
+#include "model/Conversions.h"
+#include "shell/ChildFrame.h"
+#include "shell/SetupLink.h"
+#include "shell/UnitsChange.h"
+
+using namespace zelvane;
+
+namespace {
+
+CMorletDoc docWithBeads(uint16_t units, std::vector<CBead> beads) {
+  CMorletDoc doc(units);
+  CProgram factory(0);
+  factory.Initialize();
+  factory.m_channels[0].m_beads = beads;
+  doc.m_programs.clear();
+  doc.m_programs.push_back(factory);
+  CProgram p(1);
+  p.Initialize();
+  p.m_channels[0].m_beads = beads;
+  doc.m_programs.push_back(p);
+  return doc;
+}
+
+struct SetupFrame : FrameFixture {
+  std::unique_ptr<CMainFrame> frame = makeFrame();
+  SetupFrame() { EXPECT_TRUE(frame->startFirstProject(QString())); }
+  CChildFrame* project() { return frame->activeProject(); }
+  template <class T>
+  T* find(const char* name) {
+    T* w = project()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+};
+
+}  // namespace
+
+TEST(UnitsChange, ConvertsEveryUserProgramAndKeepsBeadsApart) {
+  struct Case {
+    uint16_t from;
+    CBead before;
+    CBead after;
+  } cases[] = {
+      {0, {25.4f, 50.8f}, {1.0f, 2.0f}},
+      {1, {1.0f, 2.0f}, {25.4f, 50.8f}},
+      {1, {0.0f, 0.01f}, {2.0f, 1.0f}},  // too short and too near the trigger
+      {0, {0.0f, 0.5f}, {0.2f, 0.1f}},
+  };
+  for (const Case& c : cases) {
+    CMorletDoc doc = docWithBeads(c.from, {c.before});
+    ASSERT_TRUE(ChangeProjectUnits(doc, c.from ? 0 : 1));
+    const CBead& b = doc.m_programs[1].m_channels[0].m_beads[0];
+    EXPECT_NEAR(b.m_fOrigin, c.after.m_fOrigin, 1e-4);
+    EXPECT_NEAR(b.m_fLength, c.after.m_fLength, 1e-4);
+    EXPECT_EQ(doc.m_programs[0].m_channels[0].m_beads[0], c.before) << "the factory program stays";
+    EXPECT_TRUE(doc.IsModified());
+  }
+}
+
+TEST(UnitsChange, SecondBeadKeepsTheGapAfterTheFirst) {
+  CMorletDoc doc = docWithBeads(0, {{10.0f, 5.0f}, {15.5f, 3.0f}});
+  ASSERT_TRUE(ChangeProjectUnits(doc, 1));
+  const auto& beads = doc.m_programs[1].m_channels[0].m_beads;
+  EXPECT_GE(beads[1].m_fOrigin + 1e-6f, beads[0].m_fOrigin + beads[0].m_fLength + 0.1f);
+}
+
+TEST(UnitsChange, AProjectWithoutAFactoryProgramHasAllItsProgramsConverted) {
+  CMorletDoc doc(0);
+  CProgram p(4);
+  p.Initialize();
+  p.m_channels[1].m_beads = {CBead(25.4f, 50.8f)};
+  doc.InsertProgram(p);
+  ASSERT_TRUE(ChangeProjectUnits(doc, 1));
+  EXPECT_NEAR(doc.m_programs[0].m_channels[1].m_beads[0].m_fOrigin, 1.0f, 1e-4);
+}
+
+TEST(UnitsChange, SameUnitsChangeNothing) {
+  CMorletDoc doc = docWithBeads(0, {{25.4f, 50.8f}});
+  EXPECT_FALSE(ChangeProjectUnits(doc, 0));
+  EXPECT_EQ(doc.m_programs[1].m_channels[0].m_beads[0], CBead(25.4f, 50.8f));
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(SetupPage, ClickingEnglishConvertsTheBeadsAndSwitchesTheSpeedLabels) {
+  SetupFrame fx;
+  CMorletDoc& doc = fx.project()->document();
+  CProgram factory(0);
+  factory.Initialize();
+  doc.InsertProgram(factory);
+  CProgram p(1);
+  p.Initialize();
+  p.m_channels[2].m_beads = {CBead(25.4f, 50.8f)};
+  doc.InsertProgram(p);
+  QTest::mouseClick(fx.find<QRadioButton>("IDC_ENGLISH"), Qt::LeftButton);
+  EXPECT_EQ(doc.m_wUnits, 1);
+  EXPECT_EQ(fx.frame->settings().units, 1);
+  EXPECT_NEAR(doc.m_programs[1].m_channels[2].m_beads[0].m_fOrigin, 1.0f, 1e-4);
+  EXPECT_TRUE(doc.IsModified());
+  fx.project()->sheet()->setCurrentIndex(kMoreSetupPage);
+  EXPECT_EQ(fx.find<QLabel>("IDC_ALARM_UNIT")->text(), "ft/min");
+  // and clicking Metric again brings the numbers back
+  fx.project()->sheet()->setCurrentIndex(kSetupPage);
+  QTest::mouseClick(fx.find<QRadioButton>("IDC_METRIC"), Qt::LeftButton);
+  EXPECT_NEAR(doc.m_programs[1].m_channels[2].m_beads[0].m_fLength, 50.8f, 1e-3);
+}
+
+TEST(SetupPage, AutomaticAnsweredNoStaysManualWithTheBitClear) {
+  SetupFrame fx;
+  {
+    MessageBoxAnswerer boxes({QMessageBox::No});
+    QTest::mouseClick(fx.find<QRadioButton>("IDC_AUTOMATIC"), Qt::LeftButton);
+    ASSERT_EQ(boxes.titles(), QStringList{"WARNING"});
+  }
+  EXPECT_TRUE(fx.find<QRadioButton>("IDC_MANUAL")->isChecked());
+  EXPECT_EQ(fx.frame->controlByte(0) & kCbAutoStart, 0);
+  EXPECT_EQ(fx.project()->document().m_wAutoStart, 0);
+  {
+    MessageBoxAnswerer boxes({QMessageBox::Yes});
+    QTest::mouseClick(fx.find<QRadioButton>("IDC_AUTOMATIC"), Qt::LeftButton);
+  }
+  EXPECT_TRUE(fx.find<QRadioButton>("IDC_AUTOMATIC")->isChecked());
+  EXPECT_EQ(fx.frame->controlByte(0) & kCbAutoStart, kCbAutoStart);
+  QTest::mouseClick(fx.find<QRadioButton>("IDC_MANUAL"), Qt::LeftButton);
+  EXPECT_EQ(fx.frame->controlByte(0) & kCbAutoStart, 0);
+}
+
+TEST(SetupPage, ChangingAPolaritySetsSendPendingWhenThePageIsLeft) {
+  SetupFrame fx;
+  ASSERT_FALSE(fx.frame->sendPending());
+  QTest::mouseClick(fx.find<QRadioButton>("IDC_TRIG2_NO"), Qt::LeftButton);
+  fx.project()->sheet()->setCurrentIndex(kProgramsPage);
+  EXPECT_EQ(fx.project()->document().m_wTrigPolarity[1], 0);
+  EXPECT_TRUE(fx.frame->sendPending());
+  EXPECT_TRUE(fx.frame->systemChanged());
+}
+
+TEST(SetupPage, OverlongTextKeepsThePageWithTheFocusOnTheField) {
+  SetupFrame fx;
+  showActive(fx.frame.get());
+  auto* author = fx.find<QLineEdit>("IDC_AUTHOR");
+  author->setText(QString(33, 'x'));
+  MessageBoxAnswerer boxes({QMessageBox::Ok});
+  fx.project()->sheet()->setCurrentIndex(kProgramsPage);
+  EXPECT_EQ(boxes.texts(), QStringList{"Please enter no more than 32 characters."});
+  EXPECT_EQ(fx.project()->sheet()->currentIndex(), kSetupPage);
+  EXPECT_EQ(author->window()->focusWidget(), author);
+  EXPECT_TRUE(fx.project()->document().m_strAuthor.empty());
+}
+
+TEST(MoreSetupPage, SpeedValidationAndStoring) {
+  struct Case {
+    int units;
+    const char* alarm;
+    bool accepted;
+    uint16_t stored;
+  } cases[] = {
+      {0, "100", true, 1000},
+      {0, "25.3", true, 253},
+      {0, "300", true, 3000},
+      {0, "400", false, 0},
+      {0, "-1", false, 0},
+      {0, "abc", false, 0},
+      {1, "328", true, FtMinToDmMin(328)},
+      {1, "990", true, FtMinToDmMin(990)},
+      {1, "991", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alarm);
+    FrameFixture base;
+    base.store->setValue("Settings/Units", c.units);
+    auto frame = base.makeFrame();
+    ASSERT_TRUE(frame->startFirstProject(QString()));
+    CChildFrame* project = frame->activeProject();
+    showActive(frame.get());
+    project->sheet()->setCurrentIndex(kMoreSetupPage);
+    auto* alarm = project->findChild<QLineEdit*>("IDC_ALARM_SPEED");
+    alarm->setText(c.alarm);
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    project->sheet()->setCurrentIndex(kProgramsPage);
+    if (c.accepted) {
+      EXPECT_TRUE(boxes.texts().isEmpty());
+      EXPECT_EQ(project->document().m_wAlarmSpeed, c.stored);
+      EXPECT_EQ(project->sheet()->currentIndex(), kProgramsPage);
+      EXPECT_TRUE(frame->sendPending());
+    } else {
+      EXPECT_EQ(boxes.texts(), QStringList{c.units ? "Please enter a number between 0 and 990."
+                                                    : "Please enter a number between 0 and 300."});
+      EXPECT_EQ(project->sheet()->currentIndex(), kMoreSetupPage);
+      EXPECT_EQ(alarm->window()->focusWidget(), alarm);
+      EXPECT_EQ(project->document().m_wAlarmSpeed, 0);
+    }
+  }
+}
+
+TEST(MoreSetupPage, OptionsGoToTheControlBlockWithoutMarkingTheProject) {
+  SetupFrame fx;
+  fx.project()->sheet()->setCurrentIndex(kMoreSetupPage);
+  fx.project()->document().SetModifiedFlag(false);
+  QTest::mouseClick(fx.find<QCheckBox>("IDC_LATCH"), Qt::LeftButton);
+  QTest::mouseClick(fx.find<QCheckBox>("IDC_PURGE_HAMMER"), Qt::LeftButton);
+  QTest::mouseClick(fx.find<QRadioButton>("IDC_IN_PURGE_SELECT"), Qt::LeftButton);
+  QTest::mouseClick(fx.find<QRadioButton>("IDC_OUT_NONE"), Qt::LeftButton);
+  EXPECT_EQ(fx.frame->controlByte(0), kCbWarningsLatch | kCbPurgeHammer);
+  EXPECT_EQ(fx.frame->controlByte(kCbRemoteInputs), 2);
+  EXPECT_EQ(fx.frame->controlByte(kCbRemoteOutputs), 3);
+  EXPECT_FALSE(fx.project()->document().IsModified());
+  // the re-enable choice shows its picture
+  QTest::mouseClick(fx.find<QRadioButton>("IDC_REENABLE_NEXT"), Qt::LeftButton);
+  EXPECT_EQ(fx.find<QLabel>("IDC_REENABLE_PICTURE")->property("picture").toString(), "next");
+}

@@ -15,7 +15,7 @@ namespace unitsim {
 
 // Turns a program image into the companion's JSON of that program; returns
 // null when it cannot be decoded.
-using ProgramToJson = std::function<nlohmann::ordered_json(const ListImage&)>;
+using ProgramJsonMaker = std::function<nlohmann::ordered_json(const ListImage&)>;
 using SetupToJson = std::function<nlohmann::ordered_json(const ListImage&)>;
 
 // One line of JSON text for a value (the companion writes floats exactly).
@@ -25,7 +25,7 @@ struct DumpSources {
   ControlUnit* unit = nullptr;
   OperatorPanel* panel = nullptr;
   const LineStation* station = nullptr;
-  ProgramToJson programJson;
+  ProgramJsonMaker programJson;
   SetupToJson setupJson;
   JsonText text;
 };

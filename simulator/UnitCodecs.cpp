@@ -31,13 +31,13 @@ ProgramCheck ProgramImageCheck() {
   };
 }
 
-ProgramToJson ProgramImageToJson() {
+ProgramJsonMaker ProgramImageToJson() {
   return [](const ListImage& image) -> nlohmann::ordered_json {
     CProgram program;
     if (!Decode(image, program)) return nullptr;
     program.m_nNumber = image[zelvane::kProgramPosition];
 #ifdef UNITSIM_COMPANION_JSON
-    return ProgramToJson(program);
+    return ::ProgramToJson(program);
 #else
     nlohmann::ordered_json j;
     j["number"] = program.m_nNumber;

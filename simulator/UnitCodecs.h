@@ -10,7 +10,7 @@
 namespace unitsim {
 
 ProgramCheck ProgramImageCheck();
-ProgramToJson ProgramImageToJson();
+ProgramJsonMaker ProgramImageToJson();
 SetupToJson SetupListToJson();
 JsonText CompanionJsonText();
 // A small plausible program for position `number`, encoded by the core.

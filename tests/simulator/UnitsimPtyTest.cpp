@@ -5,7 +5,11 @@
 
 #include "StationDriver.h"
 #include "exchange/ProgramImage.h"
-#include "model/Program.h"
+#include "exchange/UnitSession.h"
+#include "model/MorletDoc.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeLink.h"
+#include "tests/support/ScriptedHost.h"
 #include "simulator/StateFile.h"
 #ifdef UNITSIM_COMPANION_JSON
 #include "cli/ProjectJson.h"
@@ -78,9 +82,28 @@ TEST_F(UnitsimPty, ProgramListDownloadedWithChunks00To26ThenFF) {
   EXPECT_EQ(numbers.back(), 0xFF);
 }
 
+// The program's encoder at work: the image comes from the core's
+// EncodeProgramImage on the active project.
+std::array<uint8_t, 640> EncodeWithTheCore(const CMorletDoc& project, int position) {
+  zelvane::testing::FakeLink link;
+  zelvane::testing::FakeClock clock;
+  zelvane::testing::ScriptedHost host;
+  CMorletDoc doc = project;
+  host.setActiveProject(&doc);
+  zelvane::UnitSession session(link, clock, host);
+  std::array<uint8_t, 640> image{};
+  if (!zelvane::EncodeProgramImage(session, position)) return image;
+  std::copy(session.state().m_listBuffer.begin(), session.state().m_listBuffer.end(), image.begin());
+  return image;
+}
+
 TEST_F(UnitsimPty, ProgramUploadedWithCommand7ArrivesUnchanged) {
   startUnit();
-  CProgram program(5);
+  CMorletDoc project;
+  CProgram factory(0);
+  factory.Initialize();
+  project.InsertProgram(factory);
+  CProgram program(1);
   program.Initialize();
   program.m_strDescription = "Carton 12, top flap";
   program.m_channels[0].m_beads = {CBead(10, 25), CBead(60, 30), CBead(120, 5)};
@@ -89,12 +112,13 @@ TEST_F(UnitsimPty, ProgramUploadedWithCommand7ArrivesUnchanged) {
   program.m_triggers[0].m_wGlueCount = 3;
   program.m_triggers[0].m_wSkipCount = 2;
   program.m_triggers[0].m_lPalletizing = 1;
-  std::array<uint8_t, 640> image{};
-  zelvane::BuildProgramImage(program, zelvane::ProgramImageContext{}, 5, image.data());
+  project.InsertProgram(program);
+  const std::array<uint8_t, 640> image = EncodeWithTheCore(project, 1);
+  ASSERT_EQ(image[639], 1);
   for (std::size_t i = 0; i < image.size(); ++i) setListByte(i, image[i]);
 
   const int32_t uploads = ListUploadsDone();
-  ASSERT_TRUE(command(1, 7, {5}));  // acknowledged before the list moves
+  ASSERT_TRUE(command(1, 7, {1}));  // acknowledged before the list moves
   EXPECT_EQ(cmdResult(), 0);
   queueDescriptor();
   ASSERT_TRUE(waitUntil([&] { return ListUploadsDone() > uploads; }, 10000));
@@ -102,15 +126,16 @@ TEST_F(UnitsimPty, ProgramUploadedWithCommand7ArrivesUnchanged) {
   const json dump = json::parse(control("dump programs"));
   ASSERT_EQ(dump["programs"].size(), 1u);
   const json& stored = dump["programs"][0];
-  EXPECT_EQ(stored["number"], 5);
+  EXPECT_EQ(stored["number"], 1);
+  EXPECT_EQ(stored["description"], "Carton 12, top flap");
   std::array<uint8_t, 640> received{};
   ASSERT_TRUE(FromHex(stored["image"].get<std::string>(), received));
   EXPECT_EQ(received, image);
 #ifdef UNITSIM_COMPANION_JSON
-  EXPECT_EQ(stored["program"], json::parse(DumpProjectJson(ProgramToJson(program), -1)));
+  EXPECT_EQ(stored["program"], json::parse(DumpProjectJson(::ProgramToJson(program), -1)));
 #endif
   ASSERT_TRUE(readStatus());
-  EXPECT_EQ(unitByte(0x30 + 0x1B), 5);  // programCount
+  EXPECT_EQ(unitByte(0x30 + 0x1B), 1);  // programCount
 }
 
 TEST_F(UnitsimPty, LineTroubleChangesWhatTheStationSeesAndTheUnitRecovers) {

@@ -13,10 +13,17 @@ constexpr std::size_t kBlockCheck = 0x27E;
 // Returns an empty text when the packet is well formed; counts its data bytes.
 std::string CheckPacket(std::span<const uint8_t> packet, const char* name, int& dataBytes) {
   if (ByteSum(packet) != 0) return std::string(name) + ": packet check wrong";
-  if (packet[0x106] != 1 || packet[0x107] != 0) return std::string(name) + ": packet trailer wrong";
   const uint8_t used = packet[0x104];
   if (used > 1) return std::string(name) + ": packet flag wrong";
-  if (used == 1) {
+  // A packet the block never reached stays all zero, trailer included.
+  const bool untouched = used == 0 && packet[0x105] == 0 && packet[0x106] == 0;
+  if (!untouched && (packet[0x106] != 1 || packet[0x107] != 0)) return std::string(name) + ": packet trailer wrong";
+  if (used == 0) {
+    for (int i = 0; i < 0x104; ++i)
+      if (packet[std::size_t(i)] != 0) return std::string(name) + ": data in a packet marked empty";
+    return {};
+  }
+  {
     // The data runs up to the last record; trailing zero records cannot be
     // told apart from the padding, so count the used length in 16-byte records.
     int last = -1;

@@ -17,11 +17,7 @@ ListImage Block(int records, uint8_t seed) {
   unsigned sum = 0;
   for (int i = 0; i < 264; ++i) sum += b[std::size_t(i)];
   b[0x105] = uint8_t(0x100 - (sum & 0xFF));
-  b[0x108 + 0x106] = 1;
-  unsigned p2 = 0;
-  for (int i = 0; i < 264; ++i) p2 += b[std::size_t(0x108 + i)];
-  b[0x108 + 0x105] = uint8_t(0x100 - (p2 & 0xFF));
-  b[0x27F] = 1;
+  b[0x27F] = 1;  // packet 2 not reached: all zero
   unsigned all = 0;
   for (int i = 0; i < 0x210; ++i) all += b[std::size_t(i)];
   b[0x27E] = uint8_t(0x100 - ((all + 1) & 0xFF));
@@ -51,6 +47,10 @@ TEST(Firmware, BlockCheckCatchesDamage) {
   padded[0x220] = 1;
   padded[0x27E] = uint8_t(padded[0x27E] - 1);
   EXPECT_NE(FirmwareReceiver::CheckBlock(padded, bytes), "");
+  // Data in a packet whose flag says it is empty.
+  ListImage hidden = Block(3, 1);
+  hidden[0x108 + 3] = 5, hidden[0x108 + 4] = 0xFB;
+  EXPECT_NE(FirmwareReceiver::CheckBlock(hidden, bytes), "");
 }
 
 struct UnitUpgrade {

@@ -50,6 +50,11 @@ class StationDriver : public ::testing::Test {
   void TearDown() override {
     Close();
     stopUnit();
+    if (HasFailure()) {  // what the unit said about it
+      std::ifstream in(tracePath());
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("unitsim: ", 0) == 0) std::cerr << line << '\n';
+    }
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

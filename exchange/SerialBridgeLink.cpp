@@ -1,0 +1,53 @@
+#include "exchange/SerialBridgeLink.h"
+
+#include <vector>
+
+#include "link/SerialBridge.h"
+
+namespace zelvane {
+
+SerialBridgeLink::~SerialBridgeLink() { close(); }
+
+int16_t SerialBridgeLink::open(int portIndex, int baud) {
+  const int16_t opened = OpenPort(portIndex);
+  if (opened != 1) return opened;
+  const int16_t initialised = InitComPort(baud, 0);
+  if (initialised != 1) {
+    Close();
+    return initialised;
+  }
+  m_open = true;
+  return 1;
+}
+
+void SerialBridgeLink::close() {
+  if (!m_open) return;
+  Close();
+  m_open = false;
+}
+
+int16_t SerialBridgeLink::sendPacket(const std::string& text) {
+  // The library writes the checksum after the text: two characters and the
+  // terminator of room.
+  std::vector<char> writable(text.begin(), text.end());
+  writable.resize(text.size() + 3, '\0');
+  return SendPkt(writable.data());
+}
+
+int16_t SerialBridgeLink::flushQueue() { return CCommand(11, 0); }
+
+int16_t SerialBridgeLink::listStatus(bool clear) { return ListSts(clear ? 1 : 0); }
+
+void SerialBridgeLink::newList(uint8_t* buffer, uint16_t length) { NewList(buffer, length); }
+
+void SerialBridgeLink::newMap(uint8_t* map) { NewMap(map); }
+
+int32_t SerialBridgeLink::listUploadsDone() { return ListUploadsDone(); }
+
+std::string SerialBridgeLink::errorText(int code) {
+  std::vector<char> text(1024, '\0');
+  ErrMsg(code, text.data());
+  return text.data();
+}
+
+}  // namespace zelvane

@@ -32,6 +32,13 @@ TEST_F(SendQueueLink, CompletedRecordLeavesWithTheNextAnswer) {
   EXPECT_EQ(unit.exchange("[:012F644C0080049D]"), "[?" + b + "]");
 }
 
+TEST_F(SendQueueLink, OnASilentLineARecordLeavesAfterTheReceiveLimit) {
+  const std::string record = Queue(0x05);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(unit.receive(4500ms), "[" + record + "]");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 2s) << "it waits for the frame it would answer";
+}
+
 TEST_F(SendQueueLink, OneRecordPerCycleInOrder) {
   const std::string a = Queue(0x01), b = Queue(0x02), c = Queue(0x03);
   EXPECT_EQ(unit.exchange("[]"), "[" + a + "]");

@@ -78,6 +78,18 @@ void ControlUnit::controlBlockWritten(int at, int count, uint8_t source, Millis 
   if (covers(kCmdSeq) && covers(kCmdCode)) {
     const uint8_t sequence = map_.get(kCmdSeq);
     const uint8_t code = map_.get(kCmdCode);
+    if (!sawCommandBlock_) {
+      sawCommandBlock_ = true;
+      // A station that went through its handshake with this unit starts its
+      // commands at 1. Any other command in the first block is a left-over
+      // from before the unit started (the station still sends its last
+      // block) and must not run again: it may have cleared the programs.
+      if (sequence != 1 && sequence != lastSequence_) {
+        lastSequence_ = sequence;
+        if (code != 0) note("command " + std::to_string(code) + " from before the start: not carried out");
+        return;
+      }
+    }
     if (sequence != lastSequence_) {
       lastSequence_ = sequence;
       if (code != 0) takeCommand(sequence, code, now);

@@ -123,6 +123,7 @@ class ControlUnit : public LineMember {
   std::optional<ListImage> offered_;
 
   uint8_t lastSequence_ = 0;
+  bool sawCommandBlock_ = false;
   std::optional<uint8_t> pendingEnd_;  // end of an upgrade waiting for its last block
   uint8_t cmdEcho_ = 0;
   uint8_t cmdResult_ = 0;

@@ -42,6 +42,7 @@ struct SimUnit {
     station.addMember(&panel);
     unit.setEventSink([this](const std::string& e) { events.push_back(e); });
     station.nextFrame(now);  // the unit opens the line
+    command(0, 0);            // the station's first block after its handshake
   }
   // The station answers the unit's last frame; returns the unit's next frame.
   std::string answer(const std::string& frame, Millis step = 20) {

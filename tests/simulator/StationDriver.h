@@ -49,7 +49,8 @@ class StationDriver : public ::testing::Test {
 
   void TearDown() override {
     Close();
-    stopUnit();
+    // A unit that crashed, leaked or tripped a sanitizer ends with another status.
+    if (pid_ > 0) EXPECT_EQ(stopUnit(), 0) << "unitsim did not end cleanly";
     if (HasFailure()) {  // what the unit said about it
       std::ifstream in(tracePath());
       for (std::string line; std::getline(in, line);)

@@ -21,6 +21,38 @@ TEST(UnitCommand, AcknowledgedOnceThroughCmdEchoAndCmdResult) {
   EXPECT_GT(sim.line.trigger(0).count, 0u);
 }
 
+TEST(UnitCommand, LeftOverCommandFromBeforeTheStartIsNotRepeated) {
+  UnitMemory memory;
+  memory.storeProgram(1, memory.programList(1));
+  RunningLine line;
+  ControlUnit unit(memory, line);
+  std::vector<std::string> answers;
+  auto block = [&](uint8_t seq, uint8_t code) {
+    std::vector<uint8_t> b0(16, 0);
+    b0[6] = seq, b0[7] = code;
+    Record r;
+    const std::string text = Write(0x10, 0xB0, b0);
+    ASSERT_TRUE(DecodeRecord(text, r));
+    unit.handle(r, answers, 0);
+  };
+  block(5, command::kClearPrograms);  // the station's last block from before
+  EXPECT_TRUE(memory.hasProgram(1));
+  EXPECT_EQ(unit.refreshStatus(0).get(layout::kStatus + layout::kCmdEcho), 0);
+  block(6, command::kClearPrograms);  // a new command
+  EXPECT_FALSE(memory.hasProgram(1));
+  EXPECT_EQ(unit.refreshStatus(0).get(layout::kStatus + layout::kCmdEcho), 6);
+
+  // After the station's handshake its commands start at 1 and run.
+  ControlUnit fresh(memory, line);
+  memory.storeProgram(1, memory.programList(1));
+  Record r;
+  std::vector<uint8_t> b0(16, 0);
+  b0[6] = 1, b0[7] = command::kClearPrograms;
+  ASSERT_TRUE(DecodeRecord(Write(0x10, 0xB0, b0), r));
+  fresh.handle(r, answers, 0);
+  EXPECT_FALSE(memory.hasProgram(1));
+}
+
 TEST(UnitCommand, ShortClearFaultsRecordToEveryUnit) {
   SimUnit sim;
   sim.unit.raiseFault(3, sim.now);

@@ -43,13 +43,13 @@ TEST_F(UnitsimPty, ControlBlockCommandIsAcknowledged) {
   ASSERT_EQ(control("jog 5000"), "ok");
   ASSERT_TRUE(readStatus());
   EXPECT_NE(unitByte(0x30 + 0x27), 0);  // count1 low byte: products passed
-  ASSERT_TRUE(command(7, 12, {1}));    // clear the count of trigger 1
+  ASSERT_TRUE(command(1, 12, {1}));    // clear the count of trigger 1
   EXPECT_EQ(cmdResult(), 0);
   ASSERT_TRUE(readStatus());
   EXPECT_EQ(unitByte(0x30 + 0x27), 0);
   // An answer code asked for through the control interface.
   ASSERT_EQ(control("answer 6"), "ok");
-  ASSERT_TRUE(command(8, 2));
+  ASSERT_TRUE(command(2, 2));
   EXPECT_EQ(cmdResult(), 6);
 }
 
@@ -158,6 +158,7 @@ TEST_F(UnitsimPty, LineTroubleChangesWhatTheStationSeesAndTheUnitRecovers) {
   EXPECT_FALSE(readStatus(600));
   EXPECT_TRUE(readStatus(5000));
   // Commands ignored: no acknowledgement, then the next one is taken.
+  ASSERT_TRUE(command(1, 11));
   ASSERT_EQ(control("ignore 1"), "ok");
   controlBlock(3, 11);
   for (int i = 0; i < 3; ++i) readStatus();

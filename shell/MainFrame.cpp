@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,6 +15,9 @@
 #include "shell/AboutDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/FrameHost.h"
+#include "shell/LinkMessages.h"
+#include "shell/UnitConnection.h"
 #include "shell/IconSet.h"
 #include "shell/MdiBackground.h"
 #include "shell/NetworkBar.h"
@@ -28,7 +32,6 @@
 namespace zelvane {
 namespace {
 constexpr int kTickMs = 200;
-constexpr int kSplashTicks = 16;
 constexpr const char* kBarStateKey = "BarStates/State";
 constexpr const char* kBarGeometryKey = "BarStates/Geometry";
 }  // namespace
@@ -60,6 +63,11 @@ CMainFrame::CMainFrame(QSettings* store, FrameOptions options, QWidget* parent)
     statusBar()->addPermanentWidget(pane);
   }
 
+  m_host = std::make_unique<FrameHost>(*this);
+  m_unit = std::make_unique<UnitConnection>(*m_host, *m_host,
+                                            QCoreApplication::applicationDirPath().toStdString(),
+                                            QDir::currentPath().toStdString());
+  connectUnitCommands();
   m_settings = readSettings(*m_store);
   if (m_options.demo) {
     // The demo works on its own simulated unit: COM1 points at it for this run
@@ -70,7 +78,7 @@ CMainFrame::CMainFrame(QSettings* store, FrameOptions options, QWidget* parent)
   }
   placeBarsFirstRun();
   restoreState(m_store->value(kBarStateKey).toByteArray());
-  m_networkBar->showControl(m_settings.controlSource == 1);
+  loadLinkState();
   refreshRecentMenu();
 
   if (m_options.showSplash) {
@@ -79,6 +87,7 @@ CMainFrame::CMainFrame(QSettings* store, FrameOptions options, QWidget* parent)
   }
   connect(&m_timer, &QTimer::timeout, this, &CMainFrame::onTimer);
   m_timer.start(kTickMs);
+  m_linkMessages = new LinkMessageBoxes(this);
   openLink();
   applyMenuSet();
   updateCommandUi();
@@ -98,6 +107,8 @@ CMainFrame::~CMainFrame() {
     closeLink();
     writeSettingsIfAllowed();
   }
+  delete m_linkMessages;  // before the link library could call it again
+  m_linkMessages = nullptr;
 }
 
 void CMainFrame::createBars() {
@@ -127,40 +138,27 @@ void CMainFrame::placeBarsFirstRun() {
   m_networkBar->move(screen.width() - 250, 80);
 }
 
-void CMainFrame::onTimer() {
-  if (m_splash && m_splash->isVisible() && ++m_splashTicks >= kSplashTicks) m_splash->hide();
-  updateCommandUi();
-}
-
 CTransferStatusDlg* CMainFrame::transferWindow(bool create) {
   if (!m_dlgTransfer && create) m_dlgTransfer = new CTransferStatusDlg(this);
   return m_dlgTransfer;
 }
 
-CUpgradeProgressDlg* CMainFrame::upgradeWindow(bool create) {
-  if (!m_dlgUpgrade && create) m_dlgUpgrade = new CUpgradeProgressDlg(this);
-  return m_dlgUpgrade;
-}
-
 void CMainFrame::openLink() {
-  m_linkOpen = true;
+  const int port = m_settings.comPort;
+  const QString device = m_settings.portDevice[port - 1];
   ++m_linkOpenCount;
+  if (m_unit->open(port, device.toStdString())) {
+    statusBar()->showMessage(QString("COM%1 open").arg(port), 5000);
+  } else {
+    // No such port on this computer: the program runs on, the unit stays off line.
+    statusBar()->showMessage(QString("COM%1 (%2) could not be opened").arg(port).arg(
+        device.isEmpty() ? defaultDeviceFor(port) : device));
+  }
 }
 
-void CMainFrame::closeLink() { m_linkOpen = false; }
+void CMainFrame::closeLink() { m_unit->close(); }
 
-uint8_t CMainFrame::controlByte(int index) const {
-  return index >= 0 && index < int(m_controlBlock.size()) ? m_controlBlock[index] : 0;
-}
-
-void CMainFrame::setControlByte(int index, uint8_t value) {
-  if (index >= 0 && index < int(m_controlBlock.size())) m_controlBlock[index] = value;
-}
-
-void CMainFrame::markSendPending() {
-  m_sendPending = true;
-  m_systemChanged = true;
-}
+bool CMainFrame::linkOpen() const { return m_unit->isOpen(); }
 
 void CMainFrame::onComPort() {
   CComPortDlg dlg(m_settings.comPort, m_settings.portDevice, listSerialDevices(), this);
@@ -171,6 +169,7 @@ void CMainFrame::onComPort() {
 void CMainFrame::applyComPort(int comPort, const std::array<QString, AppSettings::kComPorts>& devices) {
   m_settings.comPort = comPort;
   m_settings.portDevice = devices;
+  m_unit->session().state().m_bOnline = false;
   // Even an unchanged choice reopens the link: that is how a technician
   // retries a cable that was plugged in late.
   closeLink();
@@ -183,6 +182,7 @@ void CMainFrame::onOptions() {
   if (dlg.exec() != QDialog::Accepted) return;
   m_settings.audibleAlarm = dlg.audibleAlarm();
   m_settings.autoLoad = dlg.autoLoad();
+  m_unit->session().state().m_bAudibleAlarm = m_settings.audibleAlarm;
 }
 
 void CMainFrame::onAbout() {
@@ -221,6 +221,7 @@ void CMainFrame::shutDown() {
 void CMainFrame::writeSettingsIfAllowed() {
   // The demo's port and options belong to that run only.
   if (m_options.demo) return;
+  saveLinkState();
   writeSettings(*m_store, m_settings);
 }
 

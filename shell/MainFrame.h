@@ -15,6 +15,9 @@ class QLabel;
 namespace zelvane {
 
 class CChildFrame;
+class FrameHost;
+class LinkMessageBoxes;
+class UnitConnection;
 class CSplashDlg;
 class CTransferStatusDlg;
 class CUpgradeProgressDlg;
@@ -71,13 +74,16 @@ class CMainFrame : public QMainWindow, public SetupLink {
   CTransferStatusDlg* transferWindow(bool create = false);
   CUpgradeProgressDlg* upgradeWindow(bool create = false);
   QTimer& heartbeat() { return m_timer; }
-  bool linkOpen() const { return m_linkOpen; }
+  bool linkOpen() const;
   int linkOpenCount() const { return m_linkOpenCount; }
+  UnitConnection& unit() { return *m_unit; }
+  FrameHost& host() { return *m_host; }
 
   // --- Edit menu ---
   void onComPort();
   void applyComPort(int comPort, const std::array<QString, AppSettings::kComPorts>& devices);
   void onOptions();
+  void onNetworkSettings();
 
   // Saves the bar layout and the settings; runs once, when closing really goes ahead.
   void shutDown();
@@ -88,8 +94,9 @@ class CMainFrame : public QMainWindow, public SetupLink {
   void markSendPending() override;
   int units() const override { return m_settings.units; }
   void setUnits(int units) override { m_settings.units = units; }
-  bool sendPending() const { return m_sendPending; }
-  bool systemChanged() const { return m_systemChanged; }
+  bool sendPending() const;
+  bool systemChanged() const;
+  void clearSendPending();
 
  signals:
   void projectsChanged();
@@ -106,6 +113,11 @@ class CMainFrame : public QMainWindow, public SetupLink {
   void refreshRecentMenu();
   void connectUnitBar();
   void onTimer();
+  void applyTickView();
+  void connectUnitCommands();
+  void loadLinkState();
+  void saveLinkState();
+  void refreshNetworkBar();
   void onNewCommand();
   void onOpenCommand();
   void onSaveCommand();
@@ -144,12 +156,10 @@ class CMainFrame : public QMainWindow, public SetupLink {
   int m_untitledCount = 0;
   bool m_silentNew = true;
   bool m_shutDown = false;
-  bool m_linkOpen = false;
   int m_linkOpenCount = 0;
-  int m_splashTicks = 0;
-  bool m_sendPending = false;
-  bool m_systemChanged = false;
-  std::array<uint8_t, 48> m_controlBlock{};
+  std::unique_ptr<FrameHost> m_host;
+  std::unique_ptr<UnitConnection> m_unit;
+  LinkMessageBoxes* m_linkMessages = nullptr;
 };
 
 }  // namespace zelvane

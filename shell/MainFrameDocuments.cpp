@@ -59,8 +59,7 @@ CChildFrame* CMainFrame::createProjectWindow(std::unique_ptr<CMorletDoc> doc) {
   child->queryClose = [this](CChildFrame* c) { return queryCloseProject(c); };
   child->onDestroyed = [this] {
     // Edits of a closed project can no longer be sent.
-    m_sendPending = false;
-    m_systemChanged = false;
+    clearSendPending();
     QTimer::singleShot(0, this, [this] {
       applyMenuSet();
       updateCommandUi();
@@ -171,8 +170,7 @@ bool CMainFrame::queryCloseProjects() {
 
 bool CMainFrame::closeProjects() {
   if (projects().isEmpty()) {
-    m_sendPending = false;
-    m_systemChanged = false;
+    clearSendPending();
     return true;
   }
   if (!queryCloseProjects()) return false;

@@ -61,6 +61,7 @@ void CMainFrame::createActions() {
   connect(action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
   connect(action(ID_EDIT_COM_PORT), &QAction::triggered, this, &CMainFrame::onComPort);
   connect(action(ID_EDIT_OPTIONS), &QAction::triggered, this, &CMainFrame::onOptions);
+  connect(action(ID_NETWORK_SETTINGS), &QAction::triggered, this, &CMainFrame::onNetworkSettings);
   connect(action(ID_HELP_FINDER), &QAction::triggered, this, &CMainFrame::onHelp);
   connect(action(ID_CONTEXT_HELP), &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
   connect(action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::onAbout);
@@ -151,27 +152,6 @@ void CMainFrame::connectUnitBar() {
   connect(m_unitCmdBar->getButton(), &QToolButton::clicked, action(ID_GET_PROJECT), &QAction::trigger);
   connect(m_unitCmdBar->sendButton(), &QToolButton::clicked, action(ID_SEND_PROJECT), &QAction::trigger);
   connect(m_unitCmdBar->statusButton(), &QToolButton::clicked, action(ID_VIEW_MONITOR), &QAction::trigger);
-}
-
-bool CMainFrame::transferRunning() const { return false; }
-
-void CMainFrame::updateCommandUi() {
-  const bool project = activeProject() != nullptr;
-  const bool busy = transferRunning();
-  for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
-    action(id)->setEnabled(!busy);
-  const bool online = false;
-  action(ID_GET_PROJECT)->setEnabled(online && !busy);
-  action(ID_SEND_PROJECT)->setEnabled(online && !busy);
-  action(ID_UPGRADE_CONTROL_UNIT)->setEnabled(online && !busy);
-  action(ID_UPGRADE_PANEL)->setEnabled(online && !busy);
-  action(ID_FILE_PRINT)->setEnabled(false);  // the reports are not part of this program yet
-  m_unitCmdBar->getButton()->setEnabled(online && !busy);
-  m_unitCmdBar->sendButton()->setEnabled(online && !busy);
-  m_unitCmdBar->statusButton()->setEnabled(project);
-  m_unitCmdBar->testButton()->setEnabled(online);
-  m_unitCmdBar->purgeList()->setEnabled(online);
-  m_unitCmdBar->setRunning(false, online);
 }
 
 }  // namespace zelvane

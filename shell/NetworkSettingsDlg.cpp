@@ -54,6 +54,7 @@ CNetworkSettingsDlg::CNetworkSettingsDlg(NetworkAccess& network, const std::arra
   layout->addWidget(buttons);
   connect(&m_scanTimer, &QTimer::timeout, this, &CNetworkSettingsDlg::scanTick);
   connect(this, &QDialog::finished, this, [this] {
+    if (m_scanTimer.isActive()) m_network.stopScan();
     m_scanTimer.stop();
     if (m_scanWindow) m_scanWindow->hide();
   });
@@ -81,22 +82,20 @@ void CNetworkSettingsDlg::scan() {
   if (!m_scanWindow) m_scanWindow = new CNetworkScanDlg(this);
   m_scanWindow->show();
   m_network.startScan();
-  m_scanStep = 0;
-  m_scanWindow->showStep(0);
+  m_scanWindow->showStep(m_network.scanPlacesLit());
   refreshRows();
   m_scanTimer.start(500);
 }
 
 void CNetworkSettingsDlg::scanTick() {
-  if (m_network.online()) {
+  if (m_network.scanTick()) {
     m_scanTimer.stop();
     m_scanWindow->hide();
     m_network.beep();
     refreshRows();
     return;
   }
-  m_scanStep = (m_scanStep + 1) % 5;
-  m_scanWindow->showStep(m_scanStep);
+  m_scanWindow->showStep(m_network.scanPlacesLit());
 }
 
 }  // namespace zelvane

@@ -20,9 +20,12 @@ class NetworkAccess {
   virtual bool unitListed(int unit) const = 0;
   virtual void setUnitListed(int unit, bool listed) = 0;
   virtual bool pcControl() const = 0;
-  virtual bool online() const = 0;
   // Forget every unit and go off line, so the handshake looks for one again.
   virtual void startScan() = 0;
+  // One step of the scan animation; true when a unit answered and the scan ended.
+  virtual bool scanTick() = 0;
+  virtual int scanPlacesLit() const = 0;
+  virtual void stopScan() = 0;
   virtual void beep() = 0;
 };
 
@@ -55,7 +58,6 @@ class CNetworkSettingsDlg : public QDialog {
   QPushButton* m_scan;
   CNetworkScanDlg* m_scanWindow = nullptr;
   QTimer m_scanTimer;
-  int m_scanStep = 0;
 };
 
 }  // namespace zelvane

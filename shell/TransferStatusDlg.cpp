@@ -66,6 +66,12 @@ void CTransferStatusDlg::finish(const QString& statusText) {
   m_ok->setEnabled(true);
 }
 
+void CTransferStatusDlg::showStatus(const QString& statusText, bool okVisible, bool okEnabled) {
+  if (m_status->text() != statusText) m_status->setText(statusText);
+  m_ok->setVisible(okVisible);
+  m_ok->setEnabled(okEnabled);
+}
+
 void CTransferStatusDlg::showCentered() {
   if (!isVisible()) {
     adjustSize();

@@ -17,6 +17,7 @@ class CTransferStatusDlg : public QDialog {
   void begin(int total);                          // bar 0..total, "0%", "Transfer In Progress...", OK hidden
   void showProgress(int total, int done, const QString& percent, bool getting);
   void finish(const QString& statusText);         // "Transfer Complete!" / "TRANSFER FAILED!", OK shown
+  void showStatus(const QString& statusText, bool okVisible, bool okEnabled);
   void showCentered();
 
   QProgressBar* progressBar() const { return m_bar; }

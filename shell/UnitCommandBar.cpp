@@ -56,16 +56,15 @@ int UnitCommandBar::purgeSelection() const { return m_purge->currentIndex() < 0 
 
 bool UnitCommandBar::testHeld() const { return m_test->isDown(); }
 
-void UnitCommandBar::setRunning(bool running, bool online) {
-  const QString text = running ? "Unit Running" : "Unit Stopped";
-  if (m_runState->text() != text) m_runState->setText(text);
-  if (online && m_shownRun != int(running)) {
-    m_on->setIcon(icon(running ? IconRole::OnLit : IconRole::OnDark));
-    m_off->setIcon(icon(running ? IconRole::OffDark : IconRole::OffLit));
-    m_shownRun = int(running);
+void UnitCommandBar::showRunState(const QString& label, bool onLit, bool enabled) {
+  if (m_runState->text() != label) m_runState->setText(label);
+  if (enabled && m_shownRun != int(onLit)) {
+    m_on->setIcon(icon(onLit ? IconRole::OnLit : IconRole::OnDark));
+    m_off->setIcon(icon(onLit ? IconRole::OffDark : IconRole::OffLit));
+    m_shownRun = int(onLit);
   }
-  m_on->setEnabled(online);
-  m_off->setEnabled(online);
+  m_on->setEnabled(enabled);
+  m_off->setEnabled(enabled);
 }
 
 void UnitCommandBar::setSendHighlighted(bool highlighted) {

@@ -30,7 +30,8 @@ class UnitCommandBar : public QToolBar {
   int purgeSelection() const;
   bool testHeld() const;
 
-  void setRunning(bool running, bool online);
+  // Run state label and the ON/OFF looks as the core decided them.
+  void showRunState(const QString& label, bool onLit, bool enabled);
   void setSendHighlighted(bool highlighted);
   bool sendHighlighted() const { return m_sendHighlighted; }
 

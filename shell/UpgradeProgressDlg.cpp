@@ -43,10 +43,9 @@ CUpgradeProgressDlg::CUpgradeProgressDlg(QWidget* parent) : QDialog(parent) {
   m_picture->setPixmap(upgradeFrame(0).pixmap(32, 32));
 }
 
-void CUpgradeProgressDlg::showProgress(bool controlUnit, const QString& sent, const QString& total,
+void CUpgradeProgressDlg::showProgress(const QString& title, const QString& sent, const QString& total,
                                        const QString& percent) {
-  setWindowTitle(controlUnit ? "Firmware Upgrade In Progress - Control Unit"
-                             : "Firmware Upgrade In Progress - Operator Panel");
+  setWindowTitle(title);
   m_sent->setText(sent);
   m_total->setText(total);
   m_percent->setText(percent);

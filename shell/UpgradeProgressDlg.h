@@ -13,7 +13,7 @@ class CUpgradeProgressDlg : public QDialog {
  public:
   explicit CUpgradeProgressDlg(QWidget* parent = nullptr);
 
-  void showProgress(bool controlUnit, const QString& sent, const QString& total, const QString& percent);
+  void showProgress(const QString& title, const QString& sent, const QString& total, const QString& percent);
   void showCentered();
 
  signals:

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <cstdio>
 
+#include "shell/DemoScreenshot.h"
+#include "shell/DemoUnit.h"
 #include "shell/MainFrame.h"
 
 namespace zelvane {
@@ -22,6 +24,13 @@ StartOptions parseCommandLine(const QStringList& args) {
       }
       o.demo = true;
       o.demoScreenshot = args[++i];
+    } else if (a == "--demo-shot-of") {
+      const QString what = i + 1 < args.size() ? args[++i] : QString();
+      if (what != "main" && what != "comport" && what != "transfer") {
+        o.error = "--demo-shot-of takes main, comport or transfer";
+        break;
+      }
+      o.demoShotOf = what;
     } else if (a.startsWith("--")) {
       o.error = QString("unknown option %1").arg(a);
       break;
@@ -41,12 +50,22 @@ int runApplication(int argc, char** argv) {
   QApplication::setApplicationName("Zelvane");
   const StartOptions options = parseCommandLine(QApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH] [project.prj]\n",
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer]] [project.prj]\n",
                  qPrintable(options.error));
     return 2;
   }
   FrameOptions frameOptions;
   frameOptions.demo = options.demo;
+  DemoUnit demoUnit;
+  if (options.demo) {
+    QString error;
+    if (!demoUnit.start(DemoUnit::unitsimBesideProgram(), 5, &error)) {
+      std::fprintf(stderr, "zelvane: %s\n", qPrintable(error));
+      return 1;
+    }
+    frameOptions.demoDevice = demoUnit.linkPath();
+    if (!options.demoScreenshot.isEmpty()) frameOptions.showSplash = false;
+  }
   auto* frame = new CMainFrame(nullptr, frameOptions);
   frame->setAttribute(Qt::WA_DeleteOnClose);
   if (!frame->startFirstProject(options.projectPath)) {
@@ -54,7 +73,10 @@ int runApplication(int argc, char** argv) {
     return 1;
   }
   frame->showMaximized();
-  return QApplication::exec();
+  if (!options.demoScreenshot.isEmpty()) takeDemoScreenshotWhenReady(frame, options.demoScreenshot, options.demoShotOf);
+  const int rc = QApplication::exec();
+  demoUnit.stop();
+  return rc;
 }
 
 }  // namespace zelvane

@@ -3,10 +3,12 @@
 
 namespace zelvane {
 
-// Command line of the program: [--demo] [--demo-screenshot PATH] [project.prj]
+// Command line of the program:
+//   [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer]] [project.prj]
 struct StartOptions {
   bool demo = false;
   QString demoScreenshot;
+  QString demoShotOf = "main";  // main, comport or transfer
   QString projectPath;
   QString error;
 };

@@ -9,6 +9,10 @@ int main(int argc, char** argv) {
   QTemporaryDir home;  // nothing a test does may reach the user's own settings
   qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+  // No test may open a real serial port of this machine: COM1..COM4 default
+  // to devices that do not exist unless a test names one.
+  for (int n = 1; n <= 4; ++n)
+    qputenv(qPrintable(QString("SERIALBRIDGE_COM%1").arg(n)), home.filePath(QString("no-com%1").arg(n)).toLocal8Bit());
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

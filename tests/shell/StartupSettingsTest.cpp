@@ -8,6 +8,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/NetworkBar.h"
+#include "shell/UnitConnection.h"
 #include "shell/ZelvaneApp.h"
 
 using namespace zelvane;
@@ -111,8 +112,9 @@ TEST(Settings, WrittenAtExitAndReadAtTheNextStart) {
     frame->settings().units = 1;
     frame->settings().audibleAlarm = false;
     frame->settings().autoLoad = false;
-    frame->settings().unitInNetwork[3] = true;
-    frame->settings().unitName[3] = "GLUE 2";
+    // the network settings live in the link state while the program runs
+    frame->unit().session().state().m_unitInNetwork[3] = 1;
+    frame->unit().session().state().m_unitName[3] = "GLUE 2";
     frame->applyComPort(3, {"", "", "/dev/ttyUSB0", ""});
     EXPECT_EQ(fx.store->value("Settings/COMPort").toInt(), 0) << "nothing is written before exit";
     ASSERT_TRUE(frame->close());

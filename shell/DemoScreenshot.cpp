@@ -1,0 +1,67 @@
+#include "shell/DemoScreenshot.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+#include <QProgressBar>
+
+#include "shell/ChildFrame.h"
+#include "shell/SerialPortList.h"
+#include "shell/SettingsDialogs.h"
+#include "shell/TransferStatusDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/UnitConnection.h"
+
+namespace zelvane {
+
+bool demoReady(CMainFrame& frame) {
+  UnitConnection& unit = frame.unit();
+  const LinkState& s = unit.session().state();
+  return s.m_bOnline && s.m_bProjectObtained && !s.transferActive() &&
+         unit.transfer().outcome() == TransferOutcome::Complete && frame.activeProject() != nullptr;
+}
+
+void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what, int timeoutMs) {
+  auto* poll = new QTimer(frame);
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(poll, &QTimer::timeout, frame, [frame, path, what, timeoutMs, poll, clock] {
+    bool ready = demoReady(*frame);
+    if (what == "transfer") {
+      CTransferStatusDlg* dlg = frame->transferWindow();
+      ready = dlg && dlg->isVisible() && dlg->progressBar()->value() >= 2;
+    }
+    if (!ready && clock->elapsed() < timeoutMs) return;
+    poll->stop();
+    delete clock;
+    if (what == "comport") {
+      auto* dlg = new CComPortDlg(frame->settings().comPort, frame->settings().portDevice, listSerialDevices(), frame);
+      dlg->setAttribute(Qt::WA_DeleteOnClose);
+      dlg->show();
+    }
+    // Let the last tick's repaint reach the screen first.
+    QTimer::singleShot(600, frame, [frame, path, ready] {
+      QPixmap shot;
+      QScreen* screen = QGuiApplication::primaryScreen();
+      if (screen && QGuiApplication::platformName() != "offscreen") shot = screen->grabWindow(0);
+      if (shot.isNull()) shot = frame->grab();
+      const bool saved = shot.save(path);
+      std::printf("%s\n", qPrintable(path));
+      if (!ready) std::fprintf(stderr, "zelvane: the demo did not come on line with a project in time\n");
+      if (!saved) std::fprintf(stderr, "zelvane: could not save %s\n", qPrintable(path));
+      std::fflush(stdout);
+      // The demo's project came from the simulated unit: nothing to save.
+      for (CChildFrame* project : frame->projects()) project->document().SetModifiedFlag(false);
+      frame->close();
+      QApplication::exit(ready && saved ? 0 : 1);
+    });
+  });
+  poll->start(200);
+}
+
+}  // namespace zelvane

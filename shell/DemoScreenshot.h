@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+namespace zelvane {
+
+class CMainFrame;
+
+// Waits until the demo is on line with the unit's project read, saves a
+// picture of the screen (or of the main window where there is no screen to
+// grab), prints its path and closes the program. Gives up after timeoutMs
+// and still saves what is shown, with a non-zero exit code.
+// `what`: "main" (the main window on line with the project), "comport" (the
+// COM Port dialog over it) or "transfer" (the Transfer Status window during
+// the automatic get).
+void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what = "main",
+                                 int timeoutMs = 90000);
+
+// True once the unit is on line, a project read from it is open and no
+// transfer runs.
+bool demoReady(CMainFrame& frame);
+
+}  // namespace zelvane

@@ -1,0 +1,148 @@
+// The program against the simulated unit on a pseudo-terminal, through the
+// real link library: handshake, automatic get, send, run and stop, purge and
+// the fault alarm, as a technician would meet them.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "ShellTestSupport.h"
+#include "exchange/StationMap.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/FrameHost.h"
+#include "shell/StatusIconBar.h"
+#include "shell/TransferStatusDlg.h"
+#include "shell/UnitCommandBar.h"
+#include "shell/UnitConnection.h"
+
+using namespace zelvane;
+
+namespace {
+
+// unitsim with its control commands on stdin and its answers on stdout.
+class Unitsim {
+ public:
+  bool start(const QString& link, int programs) {
+    const QString program = QCoreApplication::applicationDirPath() + "/unitsim";
+    if (!QFileInfo(program).isExecutable()) return false;
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(program, {"--pty-link", link, "--programs", QString::number(programs)});
+    if (!m_process.waitForStarted(5000)) return false;
+    return QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 5000);
+  }
+  ~Unitsim() {
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000)) m_process.kill();
+  }
+  // Sends a control command and returns its one-line answer.
+  QByteArray command(const QByteArray& line) {
+    m_process.readAllStandardOutput();
+    m_process.write(line + "\n");
+    QByteArray answer;
+    QTest::qWaitFor([&] {
+      answer += m_process.readAllStandardOutput();
+      return answer.contains('\n');
+    }, 5000);
+    return answer.trimmed();
+  }
+  QJsonObject status() { return QJsonDocument::fromJson(command("dump status")).object(); }
+
+ private:
+  QProcess m_process;
+};
+
+}  // namespace
+
+TEST(EndToEnd, OnlineGetSendRunPurgeAndFaultAlarmWithTheSimulatedUnit) {
+  FrameFixture fx;
+  const QString link = fx.path("unit-link");
+  Unitsim unit;
+  ASSERT_TRUE(unit.start(link, 3)) << "unitsim must be built beside the tests";
+  fx.store->setValue("Settings/COM1Device", link);
+  auto frame = fx.makeFrame();
+  ASSERT_TRUE(frame->unit().portOpened());
+  ASSERT_TRUE(frame->startFirstProject(QString()));
+  MessageBoxAnswerer unexpected;  // any box here is a failure, answered so nothing hangs
+  const LinkState& s = frame->unit().session().state();
+
+  // Watch the Transfer Status window the whole time.
+  bool transferShown = false;
+  int highestProgress = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (CTransferStatusDlg* dlg = frame->transferWindow(); dlg && dlg->isVisible()) {
+      transferShown = true;
+      highestProgress = std::max(highestProgress, dlg->progressBar()->value());
+    }
+  });
+  watch.start(20);
+
+  // Handshake, then the automatic get of the unit's project into a new window.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bOnline; }, 30000)) << "no handshake";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bProjectObtained && !s.transferActive(); }, 40000))
+      << "the automatic get did not finish";
+  EXPECT_EQ(frame->unit().transfer().outcome(), TransferOutcome::Complete);
+  ASSERT_EQ(frame->projects().size(), 1);
+  CChildFrame* project = frame->activeProject();
+  EXPECT_EQ(project->windowTitle() == "Project1", false) << "a new window holds the unit's project";
+  EXPECT_EQ(project->document().m_programs.size(), 4u);  // the factory program and 3 more
+  EXPECT_TRUE(transferShown);
+  // 3 programs, the setup and the fault log; the last step hides the window as it counts.
+  EXPECT_EQ(frame->transferWindow()->progressBar()->maximum(), 3 + 2);
+  EXPECT_GE(highestProgress, 3 + 1);
+  QTest::qWait(400);
+  EXPECT_FALSE(frame->transferWindow()->isVisible()) << "the window goes once the get is done";
+  EXPECT_TRUE(frame->action(ID_SEND_PROJECT)->isEnabled());
+
+  // Send Project To Unit sends an edited program back.
+  project->document().m_programs[2].m_strDescription = "SENT BACK";
+  transferShown = false;
+  frame->action(ID_SEND_PROJECT)->trigger();
+  EXPECT_TRUE(s.m_nSendState != 0 || frame->unit().transfer().outcome() == TransferOutcome::Complete);
+  EXPECT_FALSE(frame->action(ID_FILE_NEW)->isEnabled()) << "file commands wait for the transfer";
+  EXPECT_FALSE(frame->action(ID_GET_PROJECT)->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !s.transferActive(); }, 60000)) << "the send did not finish";
+  EXPECT_EQ(frame->unit().transfer().outcome(), TransferOutcome::Complete);
+  EXPECT_TRUE(transferShown);
+  const QByteArray programs = unit.command("dump programs");
+  EXPECT_TRUE(programs.contains("SENT BACK")) << programs.left(300).toStdString() << " "
+                                               << unit.command("dump status").toStdString();
+  EXPECT_TRUE(frame->action(ID_FILE_NEW)->isEnabled());
+
+  // Run and Stop reach the unit.
+  UnitCommandBar* bar = frame->unitCommandBar();
+  ASSERT_TRUE(bar->onButton()->isEnabled());
+  QTest::mouseClick(bar->onButton(), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return unit.status()["running"].toBool(); }, 10000)) << "Run";
+  EXPECT_EQ(bar->runStateLabel()->text(), "Unit Running");
+  QTest::mouseClick(bar->offButton(), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !unit.status()["running"].toBool(); }, 10000)) << "Stop";
+
+  // Purge gun 2 while Test is held; released, the bits clear again.
+  bar->purgeList()->setCurrentIndex(2);
+  bar->testButton()->setDown(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return unit.status()["purgeBits"].toInt() == 0x30; }, 10000)) << "purge";
+  bar->testButton()->setDown(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return unit.status()["purgeBits"].toInt() == 0; }, 10000)) << "release";
+
+  // A fault raised in the unit lights the alert lamp and beeps.
+  const int beepsBefore = frame->host().beeps();
+  EXPECT_FALSE(frame->statusIconBar()->alertShown());
+  EXPECT_EQ(unit.command("fault 3"), "ok");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusIconBar()->alertShown(); }, 10000)) << "alert lamp";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->host().beeps() > beepsBefore + 1; }, 5000)) << "alarm";
+
+  EXPECT_TRUE(unexpected.texts().isEmpty()) << unexpected.texts().join(" | ").toStdString();
+  watch.stop();
+  for (CChildFrame* p : frame->projects()) p->document().SetModifiedFlag(false);
+  EXPECT_TRUE(frame->close());
+  EXPECT_FALSE(frame->linkOpen());
+}

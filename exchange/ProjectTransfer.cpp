@@ -388,6 +388,7 @@ void ProjectTransfer::SendProjectToUnit() {
 
 void ProjectTransfer::BeginSend() {
   LinkState& s = m_session.state();
+  m_nExpectedPrograms = m_wXferCount;
   s.m_bProjectObtained = true;
   s.m_nSendState = m_wXferCount != 0 ? 1 : 6;
   m_wXferProgram = 1;
@@ -404,6 +405,7 @@ void ProjectTransfer::StartProgramSend(int position) {
   s.m_nSendState = 1;
   m_wXferProgram = static_cast<uint16_t>(position);
   m_wXferCount = 1;
+  m_nExpectedPrograms = position;
   // A stale flag from an earlier project send would switch the unit to the
   // factory program at the end of this one.
   m_bUnitHasMore = false;
@@ -524,7 +526,25 @@ void ProjectTransfer::SendProjectStep() {
       break;
     }
     case kSendAwaitSetupUpload:
-      if (WaitForUpload(st, 8)) FinishSend();
+      if (WaitForUpload(st, 8)) {
+        m_nXferWait = 0;
+        st = kSendCheckUnitHolds;
+      }
+      break;
+    case kSendCheckUnitHolds:
+      // The unit takes a list command at once and fetches the list after; a
+      // fetch that fails on the line leaves no trace but the unit's program
+      // count. A fresh status tells whether every program arrived, so a send
+      // that lost one is not reported complete.
+      ReadUnitStatus(m_session);
+      if (s.hasFlag(LF_STATUS_COMPLETE)) {
+        if (UnitProgramCount() >= m_nExpectedPrograms)
+          FinishSend();
+        else
+          TransferFailed();
+      } else if (++m_nXferWait > kXferWaitTicks) {
+        TransferFailed();
+      }
       break;
     default:
       st = 0;

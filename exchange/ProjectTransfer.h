@@ -27,6 +27,7 @@ inline constexpr int kSendAwaitProgramUpload = 10;
 inline constexpr int kSendAwaitRunProgramZero = 11;
 inline constexpr int kSendAwaitLastCommand = 12;
 inline constexpr int kSendAwaitSetupUpload = 13;
+inline constexpr int kSendCheckUnitHolds = 14;
 
 enum class TransferOutcome { None, Running, Complete, Failed };
 
@@ -93,6 +94,7 @@ class ProjectTransfer {
   TransferOutcome m_outcome = TransferOutcome::None;
   int m_nOfflineTicks = 0;
   int32_t m_uploadsBefore = 0;
+  int m_nExpectedPrograms = 0;  // the unit must hold at least this many after a send
   bool m_issuedClearRest = false;
 };
 

@@ -31,8 +31,15 @@ bool FirmwareUpgrade::running() const {
   return s.m_nUpgradeCtlState != 0 || s.m_nUpgradePanelState != 0;
 }
 
-bool FirmwareUpgrade::LoadFile(const char* name) {
-  auto path = LocateDataFile(name, m_programDir, m_startDir);
+bool FirmwareUpgrade::LoadFile(const char* fixedName) {
+  std::optional<std::filesystem::path> path;
+  std::string name = fixedName;
+  if (m_explicitFile) {
+    name = m_explicitFile->filename().string();
+    if (std::filesystem::is_regular_file(*m_explicitFile)) path = m_explicitFile;
+  } else {
+    path = LocateDataFile(fixedName, m_programDir, m_startDir);
+  }
   if (!path) {
     m_session.inform("Cannot Perform Upgrade",
                      std::string("Cannot find the firmware upgrade file ") + name +

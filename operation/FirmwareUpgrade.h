@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "operation/UpgradeBlock.h"
@@ -34,6 +35,10 @@ class FirmwareUpgrade {
   // upgrade did not start (declined, file missing or not valid, not allowed).
   bool StartControlUnitUpgrade();
   bool StartPanelUpgrade();
+
+  // Reads the firmware from this file instead of looking for the fixed names
+  // (the companion names its file on the command line).
+  void setFirmwareFile(std::filesystem::path file) { m_explicitFile = std::move(file); }
 
   // One step of whichever upgrade runs (called by the PC-control step).
   void Step();
@@ -67,6 +72,7 @@ class FirmwareUpgrade {
   UnitSession& m_session;
   std::filesystem::path m_programDir;
   std::filesystem::path m_startDir;
+  std::optional<std::filesystem::path> m_explicitFile;
   std::vector<uint8_t> m_pUpgradeFile;
   int m_nUpgradeTotal = 0;
   int m_nUpgradeSent = 0;

@@ -85,8 +85,10 @@ bool FillUpgradeBlock(const std::vector<uint8_t>& file, int& sent, UpgradeBlock&
   if (end1 != PacketEnd::DataEnd) {
     int records2 = 0;
     FillPacket(file, sent, packet2, records2);
-    ClosePacket(packet2);
   }
+  // A packet without records still carries its trailer and check, whichever
+  // way the data ended, so the unit reads every block the same way.
+  ClosePacket(packet2);
   CloseBlock(block);
   return false;
 }

@@ -111,12 +111,11 @@ TEST_F(TransferTest, ProgramChangeDuringATransferIsFollowedAfterIt) {
   tick(2);
   player.status.runningProgram = 3;
   runTransfer();
-  player.commands.clear();
   tick(4);
   runTransfer();
-  ASSERT_FALSE(player.commands.empty());
-  EXPECT_EQ(player.commands.front().code, 8);
-  EXPECT_EQ(player.commands.front().p1, 3);
+  // The send finishes, then the change it saw is followed.
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9, 8, 10, 17}));
+  EXPECT_EQ(player.commands[2].p1, 3);
 }
 
 TEST_F(TransferTest, ChoosingAnotherUnitGoesOfflineUntilTheHandshakeSelectsUnitZero) {

@@ -236,3 +236,14 @@ TEST_F(TransferTest, PanelControlStopsATransferWithoutAMessage) {
   EXPECT_TRUE(host.messages().empty());
   EXPECT_STREQ(network.controlText(), "Panel Has Control");
 }
+
+TEST_F(TransferTest, SendWhoseProgramsTheUnitDidNotKeepFails) {
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  player.keepFetched = false;  // every fetch breaks off on the line
+  transfer.SendProjectToUnit();
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
+  EXPECT_EQ(host.lastMessage().title, "Transfer Failed!");
+}

@@ -1,5 +1,6 @@
 #include "tests/exchange/UnitPlayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zelvane::testing {
@@ -38,6 +39,8 @@ void UnitPlayer::play() {
     if (--m_uploadLeft == 0) {
       FetchedList f{m_uploadCode, m_link->readList(), false};
       f.changedDuringUpload = f.bytes != m_uploadStart;
+      if (m_uploadCode == 7 && keepFetched)
+        status.programCount = std::max<uint8_t>(status.programCount, static_cast<uint8_t>(m_fetchProgram));
       fetched.push_back(std::move(f));
       m_link->endUpload();
     }
@@ -107,6 +110,7 @@ void UnitPlayer::command(const PlayedCommand& c) {
       break;
     case 7:
       m_expectFetch = c.code;  // after the descriptor
+      m_fetchProgram = c.p1;
       break;
     case 9:
       m_fetchAfterBlock = 9;  // once the rest of the block is in

@@ -41,6 +41,7 @@ class UnitPlayer {
   bool acknowledge = true;
   bool fetchLists = true;
   int uploadTicks = 2;  // plays an upload lasts
+  bool keepFetched = true;  // false: fetched programs are lost (a spoiled line)
   std::function<uint8_t(const PlayedCommand&)> result = [](const PlayedCommand&) { return 0; };
 
   std::map<int, std::vector<uint8_t>> programLists;  // offered for command 8
@@ -70,6 +71,7 @@ class UnitPlayer {
   int m_offerParam = 0;
   int m_expectFetch = 0;
   int m_fetchAfterBlock = 0;
+  int m_fetchProgram = 0;
   int m_uploadLeft = 0;
   uint8_t m_lastSeq = 0;
   uint8_t m_lastPanelSeq = 0;

@@ -151,8 +151,10 @@ TEST_P(UpgradeBlocks, CutsFileIntoPacketsThenReportsTheEnd) {
     for (int p = 0; p < 2; ++p) {
       const uint8_t* packet = block.data() + p * kUpgradePacket2Offset;
       EXPECT_EQ(packet[0x104], counts[p] > 0 ? 1 : 0) << c.name << " packet " << p;
+      EXPECT_EQ(Sum(packet, kUpgradePacketSize), 0u) << c.name;
+      EXPECT_EQ(packet[0x106], 1);
+      EXPECT_EQ(packet[0x107], 0);
       if (counts[p] > 0) {
-        EXPECT_EQ(Sum(packet, kUpgradePacketSize), 0u) << c.name;
         uint32_t address = (packet[0x101] << 16) | (packet[0x102] << 8) | packet[0x103];
         EXPECT_EQ(address, 0x400000u + 16u * recordIndex) << c.name;
       }

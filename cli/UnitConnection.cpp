@@ -1,0 +1,147 @@
+#include "cli/UnitConnection.h"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "operation/FirmwareFile.h"
+
+namespace zelvanectl {
+
+using namespace zelvane;
+
+std::string ParseUnitOptions(const std::vector<std::string>& args, UnitOptions& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--port") {
+      if (!value(v)) return "--port needs a number 1..16";
+      try {
+        options.port = std::stoi(v);
+      } catch (...) {
+        options.port = 0;
+      }
+      if (options.port < 1 || options.port > 16 || std::to_string(options.port) != v)
+        return "--port needs a number 1..16, not \"" + v + "\"";
+    } else if (a == "--units") {
+      if (!value(v)) return "--units needs metric or english";
+      if (v == "metric")
+        options.units = CMorletDoc::kMetric;
+      else if (v == "english")
+        options.units = CMorletDoc::kEnglish;
+      else
+        return "--units needs metric or english, not \"" + v + "\"";
+    } else if (a == "--yes") {
+      options.yes = true;
+    } else if (a == "--timeout") {
+      if (!value(v)) return "--timeout needs seconds";
+      try {
+        options.connectSeconds = std::stoi(v);
+      } catch (...) {
+        return "--timeout needs seconds, not \"" + v + "\"";
+      }
+    } else {
+      options.rest.push_back(a);
+    }
+  }
+  if (options.port == 0) return "--port N is required (1..16 for COM1..COM16)";
+  return {};
+}
+
+Answer CliHost::ask(const Message& message) {
+  m_err << message.title << ": " << message.text;
+  if (message.icon == MessageIcon::Error || message.icon == MessageIcon::Stop ||
+      message.title.find("Not Successful") != std::string::npos ||
+      message.title.find("Failed") != std::string::npos)
+    ++m_failures;
+  Answer answer = Answer::Ok;
+  switch (message.buttons) {
+    case MessageButtons::Ok:
+      break;
+    case MessageButtons::OkCancel:
+      answer = m_yes ? Answer::Ok : Answer::Cancel;
+      break;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+      answer = m_yes ? Answer::Yes : Answer::No;
+      m_err << (m_yes ? " [yes]" : " [no: give --yes to answer yes]");
+      break;
+  }
+  m_err << "\n";
+  return answer;
+}
+
+bool CliShell::replaceWithNewProject() {
+  m_project = std::make_unique<CMorletDoc>(m_units);
+  m_host.setProject(m_project.get(), "Untitled");
+  return true;
+}
+
+void CliShell::adopt(std::unique_ptr<CMorletDoc> project, const std::string& title) {
+  m_project = std::move(project);
+  m_host.setProject(m_project.get(), title);
+}
+
+UnitConnection::UnitConnection(const UnitOptions& options, std::ostream& err)
+    : m_options(options),
+      m_err(err),
+      m_host(options.yes, err),
+      m_shell(m_host, options.units),
+      m_session(m_link, m_clock, m_host),
+      m_transfer(m_session, m_shell),
+      m_network(m_session),
+      m_upgrade(m_session, ProgramDirectory(), std::filesystem::current_path()),
+      m_control(m_session, m_transfer, m_upgrade, m_network, m_shell) {
+  m_session.state().m_bPcControl = true;
+  m_control.install();
+}
+
+UnitConnection::~UnitConnection() { m_link.close(); }
+
+void UnitConnection::tick() {
+  if (m_ticked) {
+    const uint32_t due = m_lastTick + 200;
+    const int32_t wait = static_cast<int32_t>(due - m_clock.now_ms());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+  }
+  m_lastTick = m_clock.now_ms();
+  m_ticked = true;
+  m_session.tick();
+}
+
+bool UnitConnection::connect() {
+  const int16_t opened = m_link.open(m_options.port - 1);
+  if (opened != 1) {
+    m_err << "COM" << m_options.port << ": " << SerialBridgeLink::errorText(opened) << "\n";
+    return false;
+  }
+  m_session.attachLink();
+  m_network.SetPcControl();
+  const int ticks = m_options.connectSeconds * 5;
+  for (int i = 0; i < ticks && !m_session.state().m_bOnline; ++i) tick();
+  if (!m_session.state().m_bOnline) {
+    m_err << "COM" << m_options.port << ": Unit is not Online (no answer within "
+          << m_options.connectSeconds << " s)\n";
+    return false;
+  }
+  return true;
+}
+
+bool UnitConnection::waitForStatus(int ticks) {
+  const int unit = m_session.shownUnit();
+  const uint16_t before = m_session.convertedSeq(unit);
+  for (int i = 0; i < ticks; ++i) {
+    tick();
+    if (m_session.hasConvertedStatus(unit) && m_session.convertedSeq(unit) != before &&
+        m_session.state().hasFlag(LF_STATUS_VALID))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace zelvanectl

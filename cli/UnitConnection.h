@@ -1,0 +1,112 @@
+#pragma once
+// One connection of the companion to a unit: the same core and SerialBridge as
+// the program, driven by a real 200 ms tick; questions answered from --yes,
+// messages and progress on stderr.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/Clock.h"
+#include "exchange/Host.h"
+#include "exchange/NetworkControl.h"
+#include "exchange/PcControl.h"
+#include "exchange/ProjectTransfer.h"
+#include "exchange/SerialBridgeLink.h"
+#include "exchange/TransferShell.h"
+#include "exchange/UnitSession.h"
+#include "model/MorletDoc.h"
+#include "operation/FirmwareUpgrade.h"
+
+namespace zelvanectl {
+
+// The options every unit command takes.
+struct UnitOptions {
+  int port = 0;            // 1..16 (COM1..COM16)
+  uint16_t units = CMorletDoc::kMetric;
+  bool yes = false;        // answer questions yes (else the safe answer, no)
+  int connectSeconds = 30;
+  std::vector<std::string> rest;  // arguments the command reads itself
+};
+
+// Parses --port N, --units metric|english, --yes, --timeout S; the other
+// arguments stay in `rest`. Returns an error text, empty when fine.
+std::string ParseUnitOptions(const std::vector<std::string>& args, UnitOptions& options);
+
+// Host of the companion: answers questions from the --yes flag and prints
+// every message on stderr.
+class CliHost : public zelvane::Host {
+ public:
+  CliHost(bool yes, std::ostream& err) : m_yes(yes), m_err(err) {}
+  zelvane::Answer ask(const zelvane::Message& message) override;
+  void beep() override {}
+  CMorletDoc* activeProject() override { return m_project; }
+  std::string activeWindowTitle() override { return m_title; }
+  void setProjectTitle(const std::string& title) override { m_title = title; }
+
+  void setProject(CMorletDoc* project, const std::string& title) {
+    m_project = project;
+    m_title = title;
+  }
+  // Messages shown with an error or stop icon, or a "Failed" title.
+  int failuresShown() const { return m_failures; }
+
+ private:
+  bool m_yes;
+  std::ostream& m_err;
+  CMorletDoc* m_project = nullptr;
+  std::string m_title;
+  int m_failures = 0;
+};
+
+// The one project the companion works on; a get makes a fresh one.
+class CliShell : public zelvane::TransferShell {
+ public:
+  CliShell(CliHost& host, uint16_t units) : m_host(host), m_units(units) {}
+  bool replaceWithNewProject() override;
+  CMorletDoc* project() { return m_project.get(); }
+  void adopt(std::unique_ptr<CMorletDoc> project, const std::string& title);
+
+ private:
+  CliHost& m_host;
+  uint16_t m_units;
+  std::unique_ptr<CMorletDoc> m_project;
+};
+
+class UnitConnection {
+ public:
+  UnitConnection(const UnitOptions& options, std::ostream& err);
+  ~UnitConnection();
+
+  // Opens the port and runs ticks until the unit is online (or the time-out).
+  // Prints the reason and returns false when it is not.
+  bool connect();
+  // One tick, paced to 200 ms after the previous one.
+  void tick();
+  // Ticks until a fresh status has been converted after coming online.
+  bool waitForStatus(int ticks = 25);
+
+  zelvane::UnitSession& session() { return m_session; }
+  zelvane::ProjectTransfer& transfer() { return m_transfer; }
+  zelvane::FirmwareUpgrade& upgrade() { return m_upgrade; }
+  CliShell& shell() { return m_shell; }
+  CliHost& host() { return m_host; }
+
+ private:
+  UnitOptions m_options;
+  std::ostream& m_err;
+  zelvane::SerialBridgeLink m_link;
+  zelvane::SteadyClock m_clock;
+  CliHost m_host;
+  CliShell m_shell;
+  zelvane::UnitSession m_session;
+  zelvane::ProjectTransfer m_transfer;
+  zelvane::NetworkControl m_network;
+  zelvane::FirmwareUpgrade m_upgrade;
+  zelvane::PcControl m_control;
+  uint32_t m_lastTick = 0;
+  bool m_ticked = false;
+};
+
+}  // namespace zelvanectl

@@ -1,0 +1,145 @@
+// zelvanectl over the real SerialBridge against unitsim on a pseudo-terminal:
+// a project sent and read back, a firmware upgrade, and transfers on a line
+// that spoils frames.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "model/MorletDoc.h"
+#include "model/ProjectLifecycle.h"
+#include "operation/UpgradeBlock.h"
+#include "tests/integration/UnitsimProcess.h"
+#include "tests/operation/FirmwareTestFiles.h"
+
+using namespace zelvane::integration;
+using nlohmann::json;
+
+namespace {
+
+// A project whose programs all differ, in values the unit carries exactly.
+void WriteProject(const fs::path& path, int programs) {
+  CMorletDoc doc;
+  for (int n = 0; n <= programs; ++n) {
+    CProgram p(n);
+    p.Initialize();
+    p.m_strDescription = n == 0 ? CProgram::kFactoryDescription : "LINE PROGRAM " + std::to_string(n);
+    if (n > 0) {
+      CChannel& ch = p.m_channels[static_cast<std::size_t>(n % 4)];
+      ch.m_beads.clear();
+      for (int b = 0; b < 1 + n % 5; ++b) ch.m_beads.emplace_back(10.0f + 30 * b + n, 5.0f + b);
+      p.m_triggers[0].m_wGlueCount = static_cast<uint16_t>(n);
+      p.m_channels[1].m_fOnTime = static_cast<float>(20 + n);
+      p.m_channels[2].m_nTrigger = 2;
+    }
+    doc.m_programs.push_back(std::move(p));
+  }
+  doc.m_wAlarmSpeed = 120;
+  doc.m_fDisableSpeed = 55.0f;
+  auto result = SaveProject(doc, path.string());
+  ASSERT_TRUE(result.bOk);
+}
+
+json Export(UnitsimProcess& unit, const std::string& file) {
+  RunResult r = unit.ctl("export " + file);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.status == 0 ? json::parse(r.out) : json();
+}
+
+// The programs part of two exports, which is what the unit holds.
+json Programs(const json& project) { return project.value("programs", json::array()); }
+
+}  // namespace
+
+TEST(Unitsim, SendThenGetGivesBackTheSameProject) {
+  UnitsimProcess unit;
+  ASSERT_TRUE(unit.start());
+  WriteProject(unit.dir() / "LINE4.prj", 10);
+  RunResult sent = unit.ctl("send LINE4.prj --port 1 --yes");
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  EXPECT_NE(sent.out.find("sent 10 programs"), std::string::npos) << sent.out;
+  json dump = json::parse(unit.control("dump programs"));
+  EXPECT_EQ(dump["programs"].size(), 10u);
+  EXPECT_EQ(json::parse(unit.control("dump status"))["refusals"].size(), 0u);
+
+  RunResult got = unit.ctl("get --port 1 -o GOT.prj");
+  ASSERT_EQ(got.status, 0) << got.err;
+  json a = Export(unit, "LINE4.prj");
+  json b = Export(unit, "GOT.prj");
+  EXPECT_EQ(Programs(a), Programs(b));
+  // The setup fields travel too.
+  EXPECT_EQ(a["alarmSpeed"], b["alarmSpeed"]);
+  EXPECT_EQ(a["disableSpeed"], b["disableSpeed"]);
+}
+
+TEST(Unitsim, FirmwareUpgradeOfTheControlUnit) {
+  UnitsimProcess unit;
+  ASSERT_TRUE(unit.start());
+  const std::string text = zelvane::testing::FirmwareText(70);
+  std::ofstream(unit.dir() / "U900101.HEX", std::ios::binary) << text;
+  RunResult r = unit.ctl("upgrade --port 1 --yes U900101.HEX");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Firmware Upgrade Successful"), std::string::npos) << r.err;
+  json status = json::parse(unit.control("dump status"));
+  EXPECT_EQ(status["firmwareBlocks"], 3);  // 32 + 32 + 6 records
+  EXPECT_NE(status["unitMode"], 9);
+  EXPECT_EQ(status["refusals"].size(), 0u);
+}
+
+TEST(Unitsim, InvalidFirmwareFileSendsNothing) {
+  UnitsimProcess unit;
+  ASSERT_TRUE(unit.start());
+  std::string text = zelvane::testing::FirmwareText(40);
+  text[46 * 33 + 20] = 'X';
+  std::ofstream(unit.dir() / "U900101.HEX", std::ios::binary) << text;
+  RunResult r = unit.ctl("upgrade --port 1 --yes U900101.HEX");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("The firmware upgrade file U900101.HEX is not valid."), std::string::npos)
+      << r.err;
+  json status = json::parse(unit.control("dump status"));
+  EXPECT_EQ(status["firmwareBlocks"], 0);
+  EXPECT_NE(status["unitMode"], 9);
+}
+
+// On a line that spoils one frame in twenty, a transfer either completes with
+// exactly what the unit holds or says "Transfer Failed!"; it never reports a
+// project as received that differs.
+TEST(Unitsim, GetOnASpoilingLineIsEqualOrFails) {
+  UnitsimProcess unit;
+  ASSERT_TRUE(unit.start({"--seed", "7"}));
+  WriteProject(unit.dir() / "LINE4.prj", 3);
+  ASSERT_EQ(unit.ctl("send LINE4.prj --port 1 --yes").status, 0);
+  ASSERT_EQ(unit.control("corrupt 0.05"), "ok");
+  RunResult got = unit.ctl("get --port 1 -o GOT.prj");
+  unit.control("faults clear");
+  if (got.status == 0) {
+    EXPECT_EQ(Programs(Export(unit, "LINE4.prj")), Programs(Export(unit, "GOT.prj")));
+  } else {
+    EXPECT_TRUE(got.err.find("Transfer Failed!") != std::string::npos ||
+                got.err.find("Unit is not Online") != std::string::npos)
+        << got.err;
+    EXPECT_FALSE(fs::exists(unit.dir() / "GOT.prj"));
+  }
+  EXPECT_NE(json::parse(unit.control("dump status"))["line"]["badFrames"], 0);
+}
+
+// A send on a spoiling line, checked by reading back on a clean one. The unit
+// held more programs than are sent: with remote enable off it is told to
+// drop the rest, so what comes back is exactly the project sent.
+TEST(Unitsim, SendOnASpoilingLineIsEqualOrFails) {
+  UnitsimProcess unit;
+  ASSERT_TRUE(unit.start({"--seed", "11", "--programs", "6"}));
+  ASSERT_EQ(unit.control("remote off"), "ok");
+  WriteProject(unit.dir() / "NEXT.prj", 3);
+  ASSERT_EQ(unit.control("corrupt 0.05"), "ok");
+  RunResult sent = unit.ctl("send NEXT.prj --port 1 --yes");
+  unit.control("faults clear");
+  if (sent.status == 0) {
+    ASSERT_EQ(unit.ctl("get --port 1 -o BACK.prj").status, 0);
+    json a = Programs(Export(unit, "NEXT.prj")), b = Programs(Export(unit, "BACK.prj"));
+    EXPECT_EQ(a.size(), b.size()) << sent.err << unit.control("dump status");
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_EQ(a[i], b[i]) << i;
+  } else {
+    EXPECT_NE(sent.err.find("Transfer Failed!"), std::string::npos) << sent.err;
+  }
+}

@@ -1,0 +1,70 @@
+// The control interface: commands change the unit as asked, bad ones are
+// refused with a message and change nothing.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "SimTestSupport.h"
+#include "simulator/ControlCommands.h"
+
+namespace unitsim::test {
+namespace {
+
+struct ControlFixture : ::testing::Test {
+  SimUnit sim;
+  LineFaults faults;
+  bool quit = false;
+  ControlCommands commands{ControlTargets{DumpSources{&sim.unit, &sim.panel, &sim.station, {}, {}, {}}, &faults,
+                                          {}, [this] { quit = true; }}};
+  std::string run(const std::string& line) { return commands.execute(line, sim.now); }
+};
+
+TEST_F(ControlFixture, CommandsChangeWhatTheStationReads) {
+  EXPECT_EQ(run("speed 123.4"), "ok");
+  EXPECT_EQ(sim.status(layout::kLineSpeed) << 8 | sim.status(layout::kLineSpeed + 1), 1234);
+  EXPECT_EQ(run("warning 34 on"), "ok");
+  EXPECT_EQ(sim.status(layout::kWarnHi + 3), 2);
+  EXPECT_TRUE(sim.status(layout::kStatusFlags2) & layout::kFlag2Warning);
+  EXPECT_EQ(run("fault 3"), "ok");
+  EXPECT_TRUE(sim.status(layout::kStatusFlags) & layout::kFlagFault);
+  EXPECT_FALSE(sim.status(layout::kStatusFlags) & layout::kFlagReady);
+  EXPECT_EQ(run("mode 2"), "ok");
+  EXPECT_EQ(sim.status(layout::kUnitMode), 2);
+  EXPECT_EQ(run("mode auto"), "ok");
+  EXPECT_EQ(sim.status(layout::kUnitMode), mode::kStopped);
+  EXPECT_EQ(run("gearing 12.345"), "ok");
+  EXPECT_EQ(sim.memory.gearing, 12345u);
+  EXPECT_EQ(run("drop 0.25"), "ok");
+  EXPECT_DOUBLE_EQ(faults.drop(), 0.25);
+  const auto status = nlohmann::json::parse(run("dump status"));
+  EXPECT_EQ(status["lineSpeed"], 1234);
+  EXPECT_EQ(status["faultActive"], true);
+  const auto log = nlohmann::json::parse(run("dump faults"));
+  EXPECT_EQ(log["entries"][0]["fault"], 3);
+  EXPECT_EQ(log["entries"][0]["lineSpeed"], 1234);
+  EXPECT_EQ(run("quit"), "ok");
+  EXPECT_TRUE(quit);
+}
+
+TEST_F(ControlFixture, BadCommandsAreRefusedAndChangeNothing) {
+  const char* bad[] = {
+      "",           "speed",         "speed fast",      "speed 5000",    "speed nan",  "jog -5",
+      "program 50", "program 3",     "program 1 saved", "fault 0",       "fault 256",  "warning 65 on",
+      "warning 3",  "mode 300",      "answer 256",      "ignore -1",     "reject 2 x", "control both",
+      "run maybe",  "gearing 0",     "encoder 1e9",     "product 3 10 20", "product 1 50 20",
+      "drop 1.5",   "corrupt -0.1",  "silent forever",  "dump nothing",  "save",       "launch",
+  };
+  const std::string before = run("dump status");
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(run(line).rfind("error: ", 0), 0u);
+  }
+  nlohmann::json a = nlohmann::json::parse(before), b = nlohmann::json::parse(run("dump status"));
+  a.erase("statusSeq"), b.erase("statusSeq");
+  EXPECT_EQ(a, b);
+  EXPECT_DOUBLE_EQ(faults.drop(), 0);
+  EXPECT_FALSE(quit);
+}
+
+}  // namespace
+}  // namespace unitsim::test

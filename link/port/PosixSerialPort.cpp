@@ -86,18 +86,22 @@ class PosixSerialPort final : public SerialPort {
       }
       if (ready == 0) continue;
       if (fds[1].revents) return ReadStatus::Interrupted;
-      if (fds[0].revents & (POLLERR | POLLNVAL)) return ReadStatus::StatusError;
-      if (fds[0].revents & POLLIN) {
+      const short events = fds[0].revents;
+      // A hang-up (a pseudo-terminal's far end closed; it also raises POLLERR)
+      // means nothing can arrive: sleep out the deadline instead of spinning
+      // on it or reporting an error every cycle.
+      bool hungUp = (events & POLLHUP) != 0;
+      if (events & POLLIN) {
         const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
         if (n > 0) {
           keepNonNul(std::size_t(n));
           continue;
         }
-        if (!(fds[0].revents & POLLHUP) && !(n < 0 && errno == EIO)) return ReadStatus::ReadError;
+        hungUp = hungUp || (n < 0 && errno == EIO);
+        if (!hungUp) return ReadStatus::ReadError;
       }
-      // The other end hung up (a pseudo-terminal's master closed): nothing can
-      // arrive, so sleep out the deadline instead of spinning on the hang-up.
-      return waitForInterrupt(deadline);
+      if (hungUp) return waitForInterrupt(deadline);
+      if (events & (POLLERR | POLLNVAL)) return ReadStatus::StatusError;
     }
   }
 

@@ -69,10 +69,14 @@ std::string FrameHost::activeWindowTitle() {
 }
 
 void FrameHost::setProjectTitle(const std::string& title) {
-  if (CChildFrame* project = m_frame.activeProject()) {
-    project->document().SetTitle(title);
-    project->refreshTitle();
-  }
+  CChildFrame* project = m_frame.activeProject();
+  if (!project) return;
+  // A unit that holds no project name would leave a window without a title
+  // and a save prompt naming nothing; the project keeps its own name then.
+  if (!title.empty()) project->document().SetTitle(title);
+  else project->document().SetTitle(project->windowTitle().toStdString());
+  project->refreshTitle();
+  m_frame.refreshWindowTitle();
 }
 
 void FrameHost::restoreMinimisedWindow() {

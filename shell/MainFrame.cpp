@@ -133,6 +133,7 @@ void CMainFrame::placeBarsFirstRun() {
   const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                         : QRect(0, 0, 1280, 800);
   m_statusIconBar->setFloating(true);
+  m_statusIconBar->resize(72, 150);  // narrow enough to stay on the screen at its place
   m_statusIconBar->move(screen.width() - 80, 200);
   m_networkBar->setFloating(true);
   m_networkBar->move(screen.width() - 250, 80);

@@ -67,6 +67,8 @@ class CMainFrame : public QMainWindow, public SetupLink {
   // --- commands and their enabling ---
   QAction* action(int commandId) const { return m_actions.value(commandId); }
   void updateCommandUi();
+  // "Zelvane - <project>" while a project is active, "Zelvane" otherwise.
+  void refreshWindowTitle();
   UnitCommandBar* unitCommandBar() const { return m_unitCmdBar; }
   StatusIconBar* statusIconBar() const { return m_statusIconBar; }
   NetworkBar* networkBar() const { return m_networkBar; }

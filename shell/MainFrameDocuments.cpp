@@ -133,6 +133,7 @@ bool CMainFrame::saveProjectAs(CChildFrame* project, const QString& path) {
   showDocumentMessages(result);
   if (!result.bOk) return false;
   project->refreshTitle();
+  refreshWindowTitle();
   rememberRecent(target);
   return true;
 }

@@ -127,7 +127,13 @@ void CMainFrame::createMenus() {
 // Two menu sets: the short one while no project is open, the full one while
 // one is. Network Settings stays in the Edit menu of the full set, so the
 // network dialog is reachable.
+void CMainFrame::refreshWindowTitle() {
+  CChildFrame* active = activeProject();
+  setWindowTitle(active ? QString("Zelvane - %1").arg(active->windowTitle()) : QString("Zelvane"));
+}
+
 void CMainFrame::applyMenuSet() {
+  refreshWindowTitle();
   const bool project = activeProject() != nullptr;
   for (int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SEND_PROJECT, ID_FILE_PRINT, ID_VIEW_UNIT_STATUS,
                  ID_VIEW_NETWORK_CONTROL, ID_VIEW_MONITOR})

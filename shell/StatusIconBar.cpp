@@ -13,7 +13,8 @@ StatusIconBar::StatusIconBar(QWidget* parent) : QDockWidget(QString(), parent) {
   setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
-  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
   m_readyLamp = makeLamp("IDC_LAMP_READY", IDC_LAMP_READY, "Unit ready");
   m_remoteLamp = makeLamp("IDC_LAMP_REMOTE", IDC_LAMP_REMOTE, "Remote enabled");
   m_alertLamp = makeLamp("IDC_LAMP_ALERT", IDC_LAMP_ALERT, "Fault or warning");

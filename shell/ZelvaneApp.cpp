@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <cstdio>
 
@@ -72,6 +73,9 @@ int runApplication(int argc, char** argv) {
     delete frame;
     return 1;
   }
+  // Without a window manager (a virtual display) maximising does nothing;
+  // the screen's size does the same there.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) frame->setGeometry(screen->availableGeometry());
   frame->showMaximized();
   if (!options.demoScreenshot.isEmpty()) takeDemoScreenshotWhenReady(frame, options.demoScreenshot, options.demoShotOf);
   const int rc = QApplication::exec();

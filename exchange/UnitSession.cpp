@@ -69,10 +69,12 @@ void UnitSession::setListByte(int offset, uint8_t value) {
 }
 
 Answer UnitSession::ask(const Message& message) {
-  ++m_openQuestions;
-  const Answer answer = m_host.ask(message);
-  --m_openQuestions;
-  return answer;
+  struct Open {
+    int& count;
+    explicit Open(int& c) : count(c) { ++count; }
+    ~Open() { --count; }
+  } open(m_openQuestions);
+  return m_host.ask(message);
 }
 
 void UnitSession::inform(const std::string& title, const std::string& text, MessageIcon icon) {

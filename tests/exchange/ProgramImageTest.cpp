@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "SessionFixture.h"
@@ -197,6 +198,39 @@ TEST(ProgramImage, ImplausibleImagesAreRefused) {
     EXPECT_FALSE(ReadProgramImage(image.data(), 0, untouched, context));
     EXPECT_EQ(untouched, before);
   }
+}
+
+TEST(ProgramImage, RandomBytesNeverGiveAProgramTheModelCannotHold) {
+  std::mt19937 random(5);
+  std::vector<uint8_t> image(kProgramImageSize);
+  int stored = 0;
+  for (int round = 0; round < 3000; ++round) {
+    for (uint8_t& b : image) b = static_cast<uint8_t>(random());
+    // Keep some rounds inside the plausible range so both paths are taken.
+    if (round % 2 == 0)
+      for (int c = 0; c < 4; ++c) {
+        image[111 + 98 * c] %= 25;
+        image[412 + 8 * c] %= 5;
+        image[110 + 98 * c] = image[444 + 8 * c] = static_cast<uint8_t>(1 + random() % 2);
+      }
+    CProgram program = MakeProgram(1);
+    ProgramImageContext context;
+    const bool read = ReadProgramImage(image.data(), round % 2, program, context);
+    EXPECT_EQ(read, ProgramImagePlausible(image.data()));
+    if (!read) continue;
+    ++stored;
+    ASSERT_EQ(program.m_channels.size(), 4u);
+    ASSERT_EQ(program.m_triggers.size(), 2u);
+    for (const CChannel& channel : program.m_channels) {
+      EXPECT_LE(channel.m_beads.size(), 24u);
+      EXPECT_TRUE(channel.m_nTrigger == 1 || channel.m_nTrigger == 2);
+      EXPECT_LE(channel.m_wBeadType, 4);
+    }
+    EXPECT_LE(program.m_strDescription.size(), 119u);
+    // What was just read from an image matches that image.
+    EXPECT_EQ(CompareProgramImageWith(image.data(), program, round % 2), 1) << g_nCompareItem;
+  }
+  EXPECT_GT(stored, 1000);
 }
 
 // --- comparison and its item counter ---

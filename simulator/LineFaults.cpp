@@ -32,17 +32,25 @@ bool LineFaults::maybeDamage(std::string& frame) {
 }
 
 bool LineFaults::damage(std::string& frame) {
-  const std::size_t firstRecord = frame.find(':');
-  if (firstRecord == std::string::npos) return false;
-  std::vector<std::size_t> digits;
-  for (std::size_t i = firstRecord; i < frame.size(); ++i)
-    if (std::isxdigit(static_cast<unsigned char>(frame[i]))) digits.push_back(i);
-  if (digits.empty()) return false;
-  const std::size_t at = digits[std::uniform_int_distribution<std::size_t>(0, digits.size() - 1)(rng_)];
-  // Another digit, so the checksum no longer fits.
-  frame[at] = frame[at] == '0' ? '8' : '0';
-  ++damaged_;
-  return true;
+  // One digit of every record, so that no record of a damaged frame still
+  // checks out (a status answer spans several records).
+  bool damaged = false;
+  for (std::size_t start = frame.find(':'); start != std::string::npos;) {
+    const std::size_t next = frame.find(':', start + 1);
+    const std::size_t end = next == std::string::npos ? frame.size() : next;
+    std::vector<std::size_t> digits;
+    for (std::size_t i = start; i < end; ++i)
+      if (std::isxdigit(static_cast<unsigned char>(frame[i]))) digits.push_back(i);
+    if (!digits.empty()) {
+      const std::size_t at = digits[std::uniform_int_distribution<std::size_t>(0, digits.size() - 1)(rng_)];
+      // Another digit, so the checksum no longer fits.
+      frame[at] = frame[at] == '0' ? '8' : '0';
+      damaged = true;
+    }
+    start = next;
+  }
+  if (damaged) ++damaged_;
+  return damaged;
 }
 
 }  // namespace unitsim

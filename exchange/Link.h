@@ -24,6 +24,9 @@ class Link {
   virtual void newMap(uint8_t* map) = 0;
   // How many list uploads to a station have ended since the link started.
   virtual int32_t listUploadsDone() = 0;
+  // How many of those completed (the unit acknowledged every chunk); an ended
+  // upload that did not complete is a fetch that broke off.
+  virtual int32_t listUploadsCompleted() = 0;
 };
 
 }  // namespace zelvane

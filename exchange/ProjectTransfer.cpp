@@ -110,10 +110,17 @@ bool ProjectTransfer::WaitForList(int& machineState, int phaseStart) {
 // until then too.
 bool ProjectTransfer::WaitForUpload(int& machineState, int phaseStart) {
   if (RetriesExhausted()) return false;
-  if (m_session.link().listUploadsDone() != m_uploadsBefore) {
+  Link& link = m_session.link();
+  if (link.listUploadsDone() != m_uploadsBefore) {
     // A status read queued before the upload began may have been dropped
     // with the queue; the next read starts afresh.
     m_session.state().clearFlag(LF_POLL_PENDING);
+    // A fetch that broke off leaves the unit without the list (or with its
+    // old one): the phase is tried again instead of being counted as sent.
+    if (link.listUploadsCompleted() == m_completedBefore) {
+      Restart(machineState, phaseStart);
+      return false;
+    }
     return true;
   }
   if (++m_nXferWait > kXferWaitTicks) Restart(machineState, phaseStart);
@@ -466,6 +473,7 @@ void ProjectTransfer::SendProjectStep() {
     case 3:
     case 8:
       m_uploadsBefore = link.listUploadsDone();
+      m_completedBefore = link.listUploadsCompleted();
       if (st == 3)
         IssueUnitCommand(m_session, unit_command::kTakeProgram, m_wXferProgram);
       else

@@ -94,6 +94,7 @@ class ProjectTransfer {
   TransferOutcome m_outcome = TransferOutcome::None;
   int m_nOfflineTicks = 0;
   int32_t m_uploadsBefore = 0;
+  int32_t m_completedBefore = 0;  // the link's completed uploads at the same moment
   int m_nExpectedPrograms = 0;  // the unit must hold at least this many after a send
   bool m_issuedClearRest = false;
 };

@@ -21,9 +21,12 @@ int16_t SerialBridgeLink::open(int portIndex, int baud) {
 }
 
 void SerialBridgeLink::close() {
-  if (!m_open) return;
   Close();
   m_open = false;
+}
+
+void SerialBridgeLink::setPortDevice(int portIndex, const std::string& device) {
+  SetPortName(portIndex, device.empty() ? nullptr : device.c_str());
 }
 
 int16_t SerialBridgeLink::sendPacket(const std::string& text) {
@@ -43,6 +46,8 @@ void SerialBridgeLink::newList(uint8_t* buffer, uint16_t length) { NewList(buffe
 void SerialBridgeLink::newMap(uint8_t* map) { NewMap(map); }
 
 int32_t SerialBridgeLink::listUploadsDone() { return ListUploadsDone(); }
+
+int32_t SerialBridgeLink::listUploadsCompleted() { return ListUploadsCompleted(); }
 
 std::string SerialBridgeLink::errorText(int code) {
   std::vector<char> text(1024, '\0');

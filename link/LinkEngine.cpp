@@ -161,6 +161,7 @@ void LinkEngine::listRequested(const Record& request) {
   shared_.queue.clear();
   port_->discardInput();
   if (total == 0 && requester == kPanelStation) write("[:012F644C0080049C]");
+  if (total == 0) shared_.uploadsCompleted.fetch_add(1);
   shared_.uploadsDone.fetch_add(1);
   pause(kCyclePause);
 }

@@ -27,6 +27,7 @@ struct LinkShared {
   SendQueue& queue;
   std::atomic<bool>& pollAnswer;        // once on, stays on
   std::atomic<int32_t>& uploadsDone;
+  std::atomic<int32_t>& uploadsCompleted;
 };
 
 class LinkEngine final : private FrameEvents {

@@ -28,6 +28,7 @@ struct Library {
   SendQueue queue;
   std::atomic<bool> pollAnswer{false};
   std::atomic<int32_t> uploadsDone{0};
+  std::atomic<int32_t> uploadsCompleted{0};
   std::unique_ptr<LinkEngine> engine;
 
   ~Library() {
@@ -81,9 +82,10 @@ uint8_t* NewMap(uint8_t* map) {
   std::lock_guard lock(lib.lifecycle);
   lib.memory.setMap(map);
   lib.uploadsDone.store(0);
+  lib.uploadsCompleted.store(0);
   if (!lib.engine) {
     lib.engine = std::make_unique<LinkEngine>(
-        LinkShared{lib.ports, lib.memory, lib.queue, lib.pollAnswer, lib.uploadsDone});
+        LinkShared{lib.ports, lib.memory, lib.queue, lib.pollAnswer, lib.uploadsDone, lib.uploadsCompleted});
     lib.engine->start();
   }
   return map;
@@ -176,5 +178,6 @@ void SetMessageHandler(void (*handler)(const char*, const char*, void*), void* c
 }
 
 int32_t ListUploadsDone(void) { return Lib().uploadsDone.load(); }
+int32_t ListUploadsCompleted(void) { return Lib().uploadsCompleted.load(); }
 
 }  // extern "C"

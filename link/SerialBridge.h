@@ -89,6 +89,11 @@ SERIALBRIDGE_API void SetMessageHandler(void (*handler)(const char* title, const
  * library ignores (chunk size or count 0, or reaching past the list length)
  * are not counted. */
 SERIALBRIDGE_API int32_t ListUploadsDone(void);
+/* The number of those uploads that completed: every chunk acknowledged by the
+ * requester. It grows before ListUploadsDone does, so a caller that sees the
+ * ended count grow and this one stay knows the unit's fetch broke off and its
+ * list never arrived whole. */
+SERIALBRIDGE_API int32_t ListUploadsCompleted(void);
 
 #ifdef __cplusplus
 }

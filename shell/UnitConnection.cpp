@@ -16,7 +16,12 @@ UnitConnection::~UnitConnection() { close(); }
 
 bool UnitConnection::open(int comPort, const std::string& device) {
   close();
-  m_portOpened = SerialBridgeLink::openPort(comPort, device);
+  const int portIndex = comPort - 1;
+  m_portOpened = false;
+  if (portIndex >= 0 && portIndex < 16) {
+    SerialBridgeLink::setPortDevice(portIndex, device);
+    m_portOpened = m_link.open(portIndex) == 1;
+  }
   m_session.attachLink();
   m_open = true;
   return m_portOpened;
@@ -24,7 +29,7 @@ bool UnitConnection::open(int comPort, const std::string& device) {
 
 void UnitConnection::close() {
   if (!m_open) return;
-  SerialBridgeLink::closePort();
+  m_link.close();
   m_open = false;
   m_portOpened = false;
 }

@@ -8,7 +8,7 @@
 #include "exchange/ProjectTransfer.h"
 #include "exchange/UnitSession.h"
 #include "operation/FirmwareUpgrade.h"
-#include "shell/SerialBridgeLink.h"
+#include "exchange/SerialBridgeLink.h"
 
 namespace zelvane {
 

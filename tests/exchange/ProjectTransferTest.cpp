@@ -247,3 +247,33 @@ TEST_F(TransferTest, SendWhoseProgramsTheUnitDidNotKeepFails) {
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
   EXPECT_EQ(host.lastMessage().title, "Transfer Failed!");
 }
+
+// The link tells an upload that completed from one that broke off; a broken
+// fetch is the same program sent again, never a program counted as sent.
+TEST_F(TransferTest, FetchThatBreaksOffIsSentAgain) {
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  player.abandonFetches = 1;
+  transfer.SendProjectToUnit();
+  runTransfer();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(count(7), 4);  // program 1 twice
+  ASSERT_EQ(player.fetched.size(), 4u);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(player.fetched[n - 1].bytes, ProgramList(*project, n)) << n;
+}
+
+// Over programs the unit already holds its program count cannot tell a lost
+// fetch; the broken uploads themselves must end the send as failed.
+TEST_F(TransferTest, FetchesThatKeepBreakingOffFailEvenWhenTheUnitHeldThePrograms) {
+  auto project = MakeProject(3);
+  unitHolds(*project, "LINE4");
+  host.setActiveProject(project.get());
+  goOnline();
+  player.abandonFetches = 1000;
+  transfer.SendProjectToUnit();
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
+  EXPECT_EQ(host.lastMessage().title, "Transfer Failed!");
+  EXPECT_TRUE(player.fetched.empty());
+}

@@ -37,6 +37,11 @@ void UnitPlayer::play() {
   if (m_uploadLeft > 0) {
     for (; m_next < sent.size(); ++m_next) lost.push_back(sent[m_next]);
     if (--m_uploadLeft == 0) {
+      if (abandonFetches > 0) {
+        --abandonFetches;
+        m_link->endUpload(false);
+        return;
+      }
       FetchedList f{m_uploadCode, m_link->readList(), false};
       f.changedDuringUpload = f.bytes != m_uploadStart;
       if (m_uploadCode == 7 && keepFetched)

@@ -42,6 +42,7 @@ class UnitPlayer {
   bool fetchLists = true;
   int uploadTicks = 2;  // plays an upload lasts
   bool keepFetched = true;  // false: fetched programs are lost (a spoiled line)
+  int abandonFetches = 0;   // the next N fetches break off: the station's upload is abandoned
   std::function<uint8_t(const PlayedCommand&)> result = [](const PlayedCommand&) { return 0; };
 
   std::map<int, std::vector<uint8_t>> programLists;  // offered for command 8

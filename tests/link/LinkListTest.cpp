@@ -93,6 +93,7 @@ TEST_F(ListLink, UploadSendsChunksUntilEachExactAcknowledgement) {
   EXPECT_EQ(unit.exchange(MakeFrame(MakeChunkAck(0x64, 0x10, 0x01))), chunk(0xFF, 0x50)) << "the last is FF";
   unit.send(MakeFrame(MakeChunkAck(0x64, 0x10, 0xFF)));
   ASSERT_TRUE(WaitForUploads(1));
+  EXPECT_EQ(ListUploadsCompleted(), 1);
   EXPECT_EQ(unit.exchange("[]"), "[]") << "the queue was emptied at the end of the upload";
 }
 
@@ -114,6 +115,7 @@ TEST_F(ListLink, SilentRequesterIsGivenUpAfterThreeRounds) {
     if (round < 2) EXPECT_EQ(unit.receive(), chunk0) << "round " << round;
   }
   ASSERT_TRUE(WaitForUploads(1));
+  EXPECT_EQ(ListUploadsCompleted(), 0) << "an abandoned upload ended but did not complete";
   EXPECT_EQ(unit.receive(300ms), "") << "no read request after an abandoned upload";
   EXPECT_EQ(unit.exchange("[]"), "[]") << "the line is answered again, the queue is empty";
 }
@@ -125,6 +127,7 @@ TEST_F(ListLink, CloseDoesNotWaitForAnUnfinishedUpload) {
   EXPECT_EQ(Close(), 1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "not the 45 s of unanswered rounds";
   EXPECT_EQ(ListUploadsDone(), 1);
+  EXPECT_EQ(ListUploadsCompleted(), 0);
 }
 
 TEST_F(ListLink, UploadRequestsOutsideTheListAreIgnored) {

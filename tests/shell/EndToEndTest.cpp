@@ -146,11 +146,13 @@ TEST(EndToEnd, OnlineGetSendRunPurgeAndFaultAlarmWithTheSimulatedUnit) {
   EXPECT_FALSE(frame->linkOpen());
 }
 
-// Known defect outside the program's windows (left to the transfer and link
-// code): in some runs unitsim reports "fetch failed: the station stopped
-// sending the list" for every list of the send and stores nothing, while the
-// send machine ends with "Transfer Complete!" because an abandoned upload
-// counts as ended. Run with --gtest_also_run_disabled_tests once that is fixed.
+// Known defect, open: a send made right after the AutoLoad get, in the same
+// session, has every fetch of the unit break off ("fetch failed: the station
+// stopped sending the list" in unitsim), while a get and then a send from two
+// zelvanectl runs against the same unitsim store every program. The send now
+// sees the broken uploads and ends with "Transfer Failed!" instead of
+// reporting success. Run with --gtest_also_run_disabled_tests once the cause
+// is found.
 TEST(EndToEnd, DISABLED_SentProgramsReallyReachTheUnit) {
   FrameFixture fx;
   const QString link = fx.path("unit-link");

@@ -20,6 +20,7 @@ class FakeLink : public Link {
   void newList(uint8_t* buffer, uint16_t length) override;
   void newMap(uint8_t* map) override;
   int32_t listUploadsDone() override { return m_uploadsDone; }
+  int32_t listUploadsCompleted() override { return m_uploadsCompleted; }
 
   // What the program queued (without checksums), oldest first; flushQueue
   // empties `queued` but keeps `sent`.
@@ -41,7 +42,11 @@ class FakeLink : public Link {
   void writeList(const std::vector<uint8_t>& bytes);
   std::vector<uint8_t> readList() const;
   void setListStatus(int16_t value) { m_listStatus = value; }
-  void endUpload() { ++m_uploadsDone; }
+  // An upload ends; completed = false plays a fetch that broke off on the line.
+  void endUpload(bool completed = true) {
+    if (completed) ++m_uploadsCompleted;
+    ++m_uploadsDone;
+  }
 
   uint8_t* map() const { return m_map; }
   uint8_t* listBuffer() const { return m_list; }
@@ -54,6 +59,7 @@ class FakeLink : public Link {
   int m_newLists = 0;
   int16_t m_listStatus = 0;
   int32_t m_uploadsDone = 0;
+  int32_t m_uploadsCompleted = 0;
   uint8_t* m_map = nullptr;
   uint8_t* m_list = nullptr;
   uint16_t m_listLength = 0;

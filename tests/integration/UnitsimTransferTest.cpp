@@ -140,6 +140,7 @@ TEST(Unitsim, SendOnASpoilingLineIsEqualOrFails) {
     EXPECT_EQ(a.size(), b.size()) << sent.err << unit.control("dump status");
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_EQ(a[i], b[i]) << i;
   } else {
-    EXPECT_NE(sent.err.find("Transfer Failed!"), std::string::npos) << sent.err;
+    EXPECT_NE(sent.err.find("Transfer Failed!"), std::string::npos)
+        << "zelvanectl ended with status " << sent.status << ": " << sent.err;
   }
 }

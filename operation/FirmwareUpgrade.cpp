@@ -67,17 +67,25 @@ bool FirmwareUpgrade::LoadFile(const char* fixedName) {
   return true;
 }
 
+namespace {
+
+// Both upgrades ask the same question before anything is sent.
+bool ConfirmUpgrade(UnitSession& session) {
+  return session.ask(Message{
+             "Verify Upgrade",
+             "The firmware upgrade procedure can take a considerable length of time to complete.  "
+             "Also, if the upgrade is not fully completed your unit will not be functional until a "
+             "successful upgrade is performed.  Do you wish to continue with the upgrade?",
+             MessageIcon::Warning, MessageButtons::YesNo}) == Answer::Yes;
+}
+
+}  // namespace
+
 bool FirmwareUpgrade::StartControlUnitUpgrade() {
   LinkState& s = m_session.state();
   if (!s.m_bOnline || running() || s.transferActive()) return false;
   m_outcome = UpgradeOutcome::Refused;
-  Answer a = m_session.ask(Message{
-      "Verify Upgrade",
-      "The firmware upgrade procedure can take a considerable length of time to complete.  "
-      "Also, if the upgrade is not fully completed your unit will not be functional until a "
-      "successful upgrade is performed.  Do you wish to continue with the upgrade?",
-      MessageIcon::Warning, MessageButtons::YesNo});
-  if (a != Answer::Yes) return false;
+  if (!ConfirmUpgrade(m_session)) return false;
   if (!LoadFile(kControlUnitFirmwareName)) return false;
   s.m_nUpgradeCtlState = 1;
   m_outcome = UpgradeOutcome::Running;
@@ -88,20 +96,14 @@ bool FirmwareUpgrade::StartPanelUpgrade() {
   LinkState& s = m_session.state();
   if (!s.m_bOnline || running() || s.transferActive()) return false;
   m_outcome = UpgradeOutcome::Refused;
-  Answer a = m_session.ask(Message{
+  const Answer a = m_session.ask(Message{
       "WARNING",
       "Operator Panel Software Version 3.01 can not be electronically upgraded. If the "
       "Operator Panel Software Version is 3.01 please order firmware kit 900103 and select "
       "NO, Otherwise, select YES to continue with the Upgrade.",
       MessageIcon::None, MessageButtons::YesNo});
   if (a != Answer::Yes) return false;
-  a = m_session.ask(Message{
-      "Verify Upgrade",
-      "The firmware upgrade procedure can take a considerable length of time to complete.  "
-      "Also, if the upgrade is not fully completed your unit will not be functional until a "
-      "successful upgrade is performed.  Do you wish to continue with the upgrade?",
-      MessageIcon::Warning, MessageButtons::YesNo});
-  if (a != Answer::Yes) return false;
+  if (!ConfirmUpgrade(m_session)) return false;
   if (!LoadFile(kPanelFirmwareName)) return false;
   s.m_nUpgradePanelState = 1;
   m_session.map().setOwn(kUnitAddressEntry1, kPanelStation);

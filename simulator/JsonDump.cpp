@@ -101,7 +101,8 @@ json DumpStatus(const DumpSources& s, Millis now) {
     const LineCounters& c = s.station->counters();
     j["line"] = {{"framesSent", c.framesSent},   {"framesReceived", c.framesReceived},
                  {"badFrames", c.badFrames},     {"rejections", c.rejections},
-                 {"silences", c.silences},       {"recordsPassed", c.recordsPassed},
+                 {"silences", c.silences},       {"lateAnswers", c.lateAnswers},
+                 {"recordsPassed", c.recordsPassed},
                  {"listsSent", c.listsSent},     {"listsFetched", c.listsFetched}};
   }
   return j;

@@ -24,6 +24,7 @@ struct LineCounters {
   uint32_t badFrames = 0;      // answers that failed the check
   uint32_t rejections = 0;     // our frames the station rejected with "?"
   uint32_t silences = 0;       // no answer in time
+  uint32_t lateAnswers = 0;    // answers that came after their time-out, dropped
   uint32_t recordsPassed = 0;  // records passed along for other stations
   uint32_t listsSent = 0;
   uint32_t listsFetched = 0;
@@ -49,6 +50,7 @@ class LineStation {
   bool idle() const { return idle_; }
 
   const LineCounters& counters() const { return counters_; }
+  void countLateAnswers(std::size_t n) { counters_.lateAnswers += uint32_t(n); }
   bool listInProgress() const { return upload_.active() || download_.active(); }
   // Whether the station answers "#" polls; learnt from its answers.
   bool stationAnswersPolls() const { return pollsAnswered_; }

@@ -71,6 +71,15 @@ std::string FrameReader::take() {
   return frame;
 }
 
+std::vector<std::string> FrameReader::dropAllButNewest() {
+  std::vector<std::string> older;
+  while (ready_.size() > 1) {
+    older.push_back(std::move(ready_.front()));
+    ready_.pop_front();
+  }
+  return older;
+}
+
 SerialLine::~SerialLine() {
   if (fd_ >= 0) close(fd_);
   if (!link_.empty()) unlink(link_.c_str());

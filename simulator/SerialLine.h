@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace unitsim {
 
@@ -21,6 +22,9 @@ class FrameReader {
   bool hasFrame() const { return !ready_.empty(); }
   // The oldest complete frame (empty when there is none).
   std::string take();
+  // Removes the complete frames that are older than the newest one and
+  // returns them; a frame still arriving stays.
+  std::vector<std::string> dropAllButNewest();
   void clear() { buffer_.clear(), ready_.clear(); }
   unsigned overruns() const { return overruns_; }
 

@@ -100,6 +100,13 @@ bool UnitRunner::listen(const std::string& path, std::string& error) {
   return true;
 }
 
+void UnitRunner::dropLateAnswers(bool keepNewest) {
+  std::vector<std::string> late = reader_.dropAllButNewest();
+  if (!keepNewest && reader_.hasFrame()) late.push_back(reader_.take());
+  for (const std::string& frame : late) trace("late<", frame);
+  station_.countLateAnswers(late.size());
+}
+
 void UnitRunner::trace(const char* direction, const std::string& frame) {
   if (trace_ >= 2) std::cerr << "unitsim " << direction << ' ' << frame << '\n';
 }
@@ -120,6 +127,11 @@ void UnitRunner::run() {
       continue;
     }
 
+    // A station that answered after our time-out would otherwise stay one
+    // frame behind for good, its every answer taken for the next frame's:
+    // like a real line master, we drop the answers that arrived before we speak.
+    if (line_.readInto(reader_)) dropLateAnswers(false);
+
     const std::string frame = station_.nextFrame(t);
     std::string out = frame;
     if (faults_.loseFrame()) {
@@ -136,6 +148,8 @@ void UnitRunner::run() {
       const Millis left = deadline - now();
       if (left <= 0) break;
       if (wait(left, true) && !line_.readInto(reader_)) break;  // the station closed its end
+      // Of several answers waiting, the newest is the one to this frame.
+      dropLateAnswers(true);
       while (reader_.hasFrame() && !answered) {
         std::string in = reader_.take();
         if (faults_.silent(now()) || faults_.loseFrame()) {

@@ -40,6 +40,9 @@ class UnitRunner {
   void serveControl(int fd, bool isStdin);
   void acceptClient();
   void trace(const char* direction, const std::string& frame);
+  // Drops the complete answers waiting (all, or all but the newest),
+  // counting them as late.
+  void dropLateAnswers(bool keepNewest);
 
   SerialLine& line_;
   LineStation& station_;

@@ -110,19 +110,8 @@ TEST(EndToEnd, OnlineGetSendRunPurgeAndFaultAlarmWithTheSimulatedUnit) {
   EXPECT_FALSE(frame->action(ID_FILE_NEW)->isEnabled()) << "file commands wait for the transfer";
   EXPECT_FALSE(frame->action(ID_GET_PROJECT)->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !s.transferActive(); }, 60000)) << "the send did not finish";
-  // The send ends complete, or, in the runs that meet the open fault the
-  // disabled test below keeps (every fetch of the unit breaking off), with
-  // "Transfer Failed!" -- never complete with nothing stored.
-  const TransferOutcome sendOutcome = frame->unit().transfer().outcome();
-  EXPECT_TRUE(sendOutcome == TransferOutcome::Complete || sendOutcome == TransferOutcome::Failed);
-  const QStringList sendMessages = unexpected.texts();
-  if (sendOutcome == TransferOutcome::Complete) {
-    EXPECT_TRUE(sendMessages.isEmpty());
-    EXPECT_TRUE(unit.command("dump programs").contains("SENT BACK")) << "complete means stored";
-  }
-  if (sendOutcome == TransferOutcome::Failed) {
-    EXPECT_TRUE(sendMessages.join(" ").contains("Project transfer failed.")) << sendMessages.join(" | ").toStdString();
-  }
+  EXPECT_EQ(frame->unit().transfer().outcome(), TransferOutcome::Complete) << unexpected.texts().join(" | ").toStdString();
+  EXPECT_TRUE(unit.command("dump programs").contains("SENT BACK")) << "complete means stored";
   EXPECT_TRUE(transferShown);
   EXPECT_TRUE(frame->action(ID_FILE_NEW)->isEnabled());
 
@@ -149,36 +138,11 @@ TEST(EndToEnd, OnlineGetSendRunPurgeAndFaultAlarmWithTheSimulatedUnit) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusIconBar()->alertShown(); }, 10000)) << "alert lamp";
   EXPECT_TRUE(QTest::qWaitFor([&] { return frame->host().beeps() > beepsBefore + 1; }, 5000)) << "alarm";
 
-  // Nothing but the send's own failure (see above) was asked or told.
-  EXPECT_EQ(unexpected.texts().size(), sendMessages.size()) << unexpected.texts().join(" | ").toStdString();
+  // Nothing was asked or told.
+  EXPECT_TRUE(unexpected.texts().isEmpty()) << unexpected.texts().join(" | ").toStdString();
   watch.stop();
   for (CChildFrame* p : frame->projects()) p->document().SetModifiedFlag(false);
   EXPECT_TRUE(frame->close());
   EXPECT_FALSE(frame->linkOpen());
 }
 
-// Known defect, open: a send made right after the AutoLoad get, in the same
-// session, has every fetch of the unit break off ("fetch failed: the station
-// stopped sending the list" in unitsim), while a get and then a send from two
-// zelvanectl runs against the same unitsim store every program. The send now
-// sees the broken uploads and ends with "Transfer Failed!" instead of
-// reporting success. Run with --gtest_also_run_disabled_tests once the cause
-// is found.
-TEST(EndToEnd, DISABLED_SentProgramsReallyReachTheUnit) {
-  FrameFixture fx;
-  const QString link = fx.path("unit-link");
-  Unitsim unit;
-  ASSERT_TRUE(unit.start(link, 3));
-  fx.store->setValue("Settings/COM1Device", link);
-  auto frame = fx.makeFrame();
-  ASSERT_TRUE(frame->startFirstProject(QString()));
-  MessageBoxAnswerer unexpected;
-  const LinkState& s = frame->unit().session().state();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bProjectObtained && !s.transferActive(); }, 70000));
-  frame->activeProject()->document().m_programs[2].m_strDescription = "SENT BACK";
-  frame->action(ID_SEND_PROJECT)->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !s.transferActive(); }, 60000));
-  const QByteArray programs = unit.command("dump programs");
-  EXPECT_TRUE(programs.contains("SENT BACK")) << unit.command("dump status").toStdString();
-  for (CChildFrame* p : frame->projects()) p->document().SetModifiedFlag(false);
-}

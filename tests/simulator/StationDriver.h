@@ -62,6 +62,21 @@ class StationDriver : public ::testing::Test {
 
   // Starts unitsim with the given extra options and opens COM1 on its terminal.
   void startUnit(std::vector<std::string> extra = {}) {
+    spawnUnit(std::move(extra));
+    if (HasFatalFailure()) return;
+    SetPortName(0, pty().c_str());
+    ASSERT_EQ(OpenPort(0), 1);
+    ASSERT_EQ(InitComPort(19200, 0), 1);
+    map_.fill(0);
+    map_[0xF8] = 0x14;  // answer polls, as the program does
+    map_[0xF5] = 0x64;
+    NewMap(map_.data());
+    NewList(list_.data(), uint16_t(list_.size()));
+    open_ = true;
+  }
+
+  // Starts unitsim alone; nothing opens its terminal yet.
+  void spawnUnit(std::vector<std::string> extra = {}) {
     const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "unitsim";
     std::vector<std::string> args = {exe.string(), "--pty-link", pty(), "--control", socketPath(), "--no-stdin", "-vv"};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -76,16 +91,6 @@ class StationDriver : public ::testing::Test {
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_TRUE(waitUntil([&] { return fs::exists(pty()) && fs::exists(socketPath()); }, 5000))
         << "unitsim did not come up";
-
-    SetPortName(0, pty().c_str());
-    ASSERT_EQ(OpenPort(0), 1);
-    ASSERT_EQ(InitComPort(19200, 0), 1);
-    map_.fill(0);
-    map_[0xF8] = 0x14;  // answer polls, as the program does
-    map_[0xF5] = 0x64;
-    NewMap(map_.data());
-    NewList(list_.data(), uint16_t(list_.size()));
-    open_ = true;
   }
 
   // SIGTERM, and the exit status unitsim ended with.

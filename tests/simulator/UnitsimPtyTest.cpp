@@ -2,6 +2,8 @@
 // of the handshake, status, commands, lists both ways, line trouble, and the
 // state file across runs.
 #include <nlohmann/json.hpp>
+#include <poll.h>
+#include <termios.h>
 
 #include "StationDriver.h"
 #include "exchange/ProgramImage.h"
@@ -19,6 +21,7 @@ namespace unitsim::test {
 namespace {
 
 using nlohmann::json;
+using namespace serialbridge;
 
 class UnitsimPty : public StationDriver {};
 
@@ -164,6 +167,52 @@ TEST_F(UnitsimPty, LineTroubleChangesWhatTheStationSeesAndTheUnitRecovers) {
   for (int i = 0; i < 3; ++i) readStatus();
   EXPECT_NE(cmdEcho(), 3);
   EXPECT_TRUE(command(4, 11));
+  EXPECT_EQ(stopUnit(), 0);
+}
+
+// A station that answers one frame twice (a due poll and a due idle answer
+// both go out) or answers after the unit's time-out must not leave the line
+// a frame behind for good: the unit drops the extra answers and the next
+// read request is answered in the very next frame.
+TEST_F(UnitsimPty, ExtraAnswersDoNotPutTheLineOutOfStep) {
+  spawnUnit();
+  const int fd = open(pty().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  tcgetattr(fd, &t);
+  cfmakeraw(&t);
+  tcsetattr(fd, TCSANOW, &t);
+  auto nextFrame = [&] {
+    std::string frame;
+    char c;
+    while (waitUntil([&] { pollfd p{fd, POLLIN, 0}; return poll(&p, 1, 0) > 0; }, 3000) && read(fd, &c, 1) == 1) {
+      frame += c;
+      if (c == ']' || c == '#') break;
+    }
+    return frame;
+  };
+  auto say = [&](const std::string& text) { ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size())); };
+
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_FALSE(nextFrame().empty());
+    say("[]");
+    say("[]");
+  }
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_FALSE(nextFrame().empty());
+    say("[]");
+  }
+  ASSERT_FALSE(nextFrame().empty());
+  say(MakeFrame(MakeRecord(0x10, kPcStation, 0x30, 0, RecordType::ReadRequest, std::vector<uint8_t>{0x60})));
+  bool answered = false;
+  const std::string reply = nextFrame();
+  std::size_t pos = 0;
+  for (Record r; NextRecord(reply, pos, r);)
+    answered = answered || (r.destination == kPcStation && r.type == RecordType::DataWrite && r.offset == 0x30);
+  EXPECT_TRUE(answered) << "the answer to the read comes in the next frame, not " << reply;
+  close(fd);
+  const json status = json::parse(control("dump status"));
+  EXPECT_GE(status["line"]["lateAnswers"].get<int>(), 1);
   EXPECT_EQ(stopUnit(), 0);
 }
 

@@ -46,6 +46,14 @@ TransferOutcome RunTransfer(UnitConnection& unit, const char* what, std::ostream
   return unit.transfer().outcome();
 }
 
+// Online with a fresh status, or false after saying which of the two is missing.
+bool ConnectWithStatus(UnitConnection& unit, const UnitOptions& options, std::ostream& err) {
+  if (!unit.connect()) return false;
+  if (unit.waitForStatus()) return true;
+  err << "COM" << options.port << ": no status from the unit\n";
+  return false;
+}
+
 int StatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   static const char* kUsage = "status --port N [--units metric|english] [--timeout S]";
   UnitOptions options;
@@ -53,11 +61,7 @@ int StatusCommand(const std::vector<std::string>& args, std::ostream& out, std::
     return Usage(err, problem, kUsage);
   if (!options.rest.empty()) return Usage(err, "unexpected \"" + options.rest[0] + "\"", kUsage);
   UnitConnection unit(options, err);
-  if (!unit.connect()) return 1;
-  if (!unit.waitForStatus()) {
-    err << "COM" << options.port << ": no status from the unit\n";
-    return 1;
-  }
+  if (!ConnectWithStatus(unit, options, err)) return 1;
   auto& session = unit.session();
   const int n = session.shownUnit();
   const zelvane::UnitStatus& s = session.status(n);
@@ -97,7 +101,7 @@ int GetCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (output.empty()) return Usage(err, "-o FILE.prj is required", kUsage);
   UnitConnection unit(options, err);
-  if (!unit.connect() || !unit.waitForStatus()) return 1;
+  if (!ConnectWithStatus(unit, options, err)) return 1;
   unit.transfer().GetProjectFromUnit();
   if (!unit.session().state().transferActive()) {
     err << "get: the transfer did not start\n";
@@ -123,7 +127,7 @@ int SendCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   const std::string title = doc->GetTitle();
   UnitConnection unit(options, err);
   unit.shell().adopt(std::move(doc), title);
-  if (!unit.connect() || !unit.waitForStatus()) return 1;
+  if (!ConnectWithStatus(unit, options, err)) return 1;
   unit.transfer().SendProjectToUnit();
   if (!unit.session().state().transferActive()) {
     err << "send: nothing was sent\n";
@@ -155,7 +159,7 @@ int UpgradeCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (file.empty()) return Usage(err, "a firmware file is needed", kUsage);
   UnitConnection unit(options, err);
-  if (!unit.connect() || !unit.waitForStatus()) return 1;
+  if (!ConnectWithStatus(unit, options, err)) return 1;
   auto& upgrade = unit.upgrade();
   upgrade.setFirmwareFile(file);
   const bool started = panel ? upgrade.StartPanelUpgrade() : upgrade.StartControlUnitUpgrade();

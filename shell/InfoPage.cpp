@@ -12,7 +12,7 @@
 #include "shell/FieldValidation.h"
 #include "shell/SetupLink.h"
 #include "shell/SetupPageWidgets.h"
-#include "shell/UnitsChange.h"
+#include "model/UnitsChange.h"
 
 namespace zelvane {
 namespace {

@@ -37,7 +37,7 @@ const CommandHelp kCommands[] = {
     {"silent S", "say nothing and hear nothing for S seconds"},
     {"faults clear", "end drop, corrupt and silence"},
     {"restart", "power the unit off and on"},
-    {"dump programs|setup|faults|status", "print what the unit holds, as one line of JSON"},
+    {"dump programs|setup|faults|status|firmware", "print what the unit holds, as one line of JSON"},
     {"save", "write the state file now (with --state)"},
     {"help", "this list"},
     {"quit", "save the state and end unitsim"},
@@ -204,7 +204,8 @@ std::string ControlCommands::execute(const std::string& line, Millis now) {
     if (what == "setup") return text(DumpSetup(t_.dump));
     if (what == "faults") return text(DumpFaultLog(t_.dump));
     if (what == "status") return text(DumpStatus(t_.dump, now));
-    return bad("dump takes programs, setup, faults or status");
+    if (what == "firmware") return text(DumpFirmware(t_.dump));
+    return bad("dump takes programs, setup, faults, status or firmware");
   }
   if (cmd == "save") {
     if (!t_.save) return "error: no state file (start with --state FILE)";

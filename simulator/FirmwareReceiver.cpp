@@ -60,6 +60,7 @@ void FirmwareReceiver::begin() {
   blocks_ = 0;
   dataBytes_ = 0;
   lastError_.clear();
+  received_.clear();
 }
 
 std::string FirmwareReceiver::take(const ListImage& block, bool reported) {
@@ -73,6 +74,12 @@ std::string FirmwareReceiver::take(const ListImage& block, bool reported) {
   }
   ++blocks_;
   dataBytes_ += bytes;
+  for (const std::size_t packet : {std::size_t(0), kPacket2}) {
+    if (block[packet + 0x104] == 0) continue;
+    const uint32_t address =
+        uint32_t(block[packet + 0x101]) << 16 | uint32_t(block[packet + 0x102]) << 8 | block[packet + 0x103];
+    for (uint32_t i = 0; i < 256; ++i) received_[address + i] = block[packet + i];
+  }
   return {};
 }
 
@@ -86,6 +93,8 @@ bool FirmwareReceiver::finish() {
   if (!active_) lastError_ = "no upgrade was started";
   else if (blocks_ == 0 && lastError_.empty()) lastError_ = "no block arrived";
   active_ = false;
+  if (good) installed_ = std::move(received_);
+  received_.clear();
   return good;
 }
 

@@ -4,6 +4,7 @@
 // undamaged upgrade arrived.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "simulator/ByteMap.h"
@@ -27,6 +28,12 @@ class FirmwareReceiver {
   bool finish();
   void abandon() { active_ = false; }
 
+  // The firmware of the last upgrade that completed: every byte of every
+  // packet that carried records, at the packet's address (a packet's unused
+  // records are zero).
+  using Image = std::map<uint32_t, uint8_t>;
+  const Image& installed() const { return installed_; }
+
   int blocks() const { return blocks_; }
   long dataBytes() const { return dataBytes_; }
   const std::string& lastError() const { return lastError_; }
@@ -40,6 +47,8 @@ class FirmwareReceiver {
   int blocks_ = 0;
   long dataBytes_ = 0;
   std::string lastError_;
+  Image received_;   // this session's bytes
+  Image installed_;
 };
 
 }  // namespace unitsim

@@ -108,4 +108,26 @@ json DumpStatus(const DumpSources& s, Millis now) {
   return j;
 }
 
+json DumpFirmware(const DumpSources& s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  json runs = json::array();
+  uint32_t start = 0, next = 0;
+  std::string data;
+  auto close = [&] {
+    if (!data.empty()) runs.push_back({{"address", start}, {"data", data}});
+    data.clear();
+  };
+  for (const auto& [address, byte] : s.unit->firmware().installed()) {
+    if (data.empty() || address != next) {
+      close();
+      start = address;
+    }
+    data += kHex[byte >> 4];
+    data += kHex[byte & 15];
+    next = address + 1;
+  }
+  close();
+  return {{"blocks", s.unit->firmware().blocks()}, {"runs", runs}};
+}
+
 }  // namespace unitsim

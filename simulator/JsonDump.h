@@ -34,5 +34,7 @@ nlohmann::ordered_json DumpPrograms(const DumpSources& s);
 nlohmann::ordered_json DumpSetup(const DumpSources& s);
 nlohmann::ordered_json DumpFaultLog(const DumpSources& s);
 nlohmann::ordered_json DumpStatus(const DumpSources& s, Millis now);
+// The installed control-unit firmware as runs of consecutive addresses.
+nlohmann::ordered_json DumpFirmware(const DumpSources& s);
 
 }  // namespace unitsim

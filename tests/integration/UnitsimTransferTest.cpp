@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <map>
+#include <sstream>
 
 #include "model/MorletDoc.h"
 #include "model/ProjectLifecycle.h"
@@ -49,6 +51,41 @@ json Export(UnitsimProcess& unit, const std::string& file) {
 // The programs part of two exports, which is what the unit holds.
 json Programs(const json& project) { return project.value("programs", json::array()); }
 
+// A transfer that fails on a spoiling line says so: the transfer failed, or
+// the unit never came online or never delivered a status to start from.
+bool SaysWhyItFailed(const std::string& err) {
+  for (const char* why : {"Transfer Failed!", "Unit is not Online", "no status from the unit"})
+    if (err.find(why) != std::string::npos) return true;
+  return false;
+}
+
+using ByteImage = std::map<uint32_t, uint8_t>;
+
+uint8_t HexByte(const std::string& text, std::size_t at) { return uint8_t(std::stoi(text.substr(at, 2), nullptr, 16)); }
+
+// Address -> byte of every S2 data record of a firmware file.
+ByteImage FileImage(const std::string& text) {
+  ByteImage image;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("S2", 0) != 0) continue;
+    const uint32_t address = uint32_t(std::stoul(line.substr(4, 6), nullptr, 16));
+    for (uint32_t i = 0; i < 16; ++i) image[address + i] = HexByte(line, 10 + 2 * i);
+  }
+  return image;
+}
+
+// What unitsim's "dump firmware" says the unit holds.
+ByteImage UnitImage(const json& dump) {
+  ByteImage image;
+  for (const json& run : dump["runs"]) {
+    const auto address = run["address"].get<uint32_t>();
+    const auto data = run["data"].get<std::string>();
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) image[address + uint32_t(i / 2)] = HexByte(data, i);
+  }
+  return image;
+}
+
 }  // namespace
 
 TEST(Unitsim, SendThenGetGivesBackTheSameProject) {
@@ -84,6 +121,19 @@ TEST(Unitsim, FirmwareUpgradeOfTheControlUnit) {
   EXPECT_EQ(status["firmwareBlocks"], 3);  // 32 + 32 + 6 records
   EXPECT_NE(status["unitMode"], 9);
   EXPECT_EQ(status["refusals"].size(), 0u);
+
+  // The unit holds every byte of the file at its address, and nothing else
+  // but the zeros that fill a packet's unused records.
+  const ByteImage file = FileImage(text);
+  const ByteImage held = UnitImage(json::parse(unit.control("dump firmware")));
+  ASSERT_EQ(file.size(), 70u * 16);
+  for (const auto& [address, byte] : file) {
+    const auto it = held.find(address);
+    ASSERT_NE(it, held.end()) << "missing byte at " << std::hex << address;
+    ASSERT_EQ(int(it->second), int(byte)) << "byte at " << std::hex << address;
+  }
+  for (const auto& [address, byte] : held)
+    if (!file.count(address)) ASSERT_EQ(byte, 0) << "stray byte at " << std::hex << address;
 }
 
 TEST(Unitsim, InvalidFirmwareFileSendsNothing) {
@@ -115,9 +165,7 @@ TEST(Unitsim, GetOnASpoilingLineIsEqualOrFails) {
   if (got.status == 0) {
     EXPECT_EQ(Programs(Export(unit, "LINE4.prj")), Programs(Export(unit, "GOT.prj")));
   } else {
-    EXPECT_TRUE(got.err.find("Transfer Failed!") != std::string::npos ||
-                got.err.find("Unit is not Online") != std::string::npos)
-        << got.err;
+    EXPECT_TRUE(SaysWhyItFailed(got.err)) << "exit " << got.status << ": " << got.err;
     EXPECT_FALSE(fs::exists(unit.dir() / "GOT.prj"));
   }
   EXPECT_NE(json::parse(unit.control("dump status"))["line"]["badFrames"], 0);
@@ -140,7 +188,6 @@ TEST(Unitsim, SendOnASpoilingLineIsEqualOrFails) {
     EXPECT_EQ(a.size(), b.size()) << sent.err << unit.control("dump status");
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_EQ(a[i], b[i]) << i;
   } else {
-    EXPECT_NE(sent.err.find("Transfer Failed!"), std::string::npos)
-        << "zelvanectl ended with status " << sent.status << ": " << sent.err;
+    EXPECT_TRUE(SaysWhyItFailed(sent.err)) << "exit " << sent.status << ": " << sent.err;
   }
 }

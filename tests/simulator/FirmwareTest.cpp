@@ -79,6 +79,12 @@ TEST(Firmware, ControlUnitUpgradeCompletes) {
   EXPECT_EQ(u.finish(), 0);
   EXPECT_EQ(u.sim.status(layout::kUnitMode), mode::kStopped);
   EXPECT_EQ(u.sim.unit.firmware().blocks(), 2);
+  // Both blocks name address 0x400000: the second one's bytes are what the unit keeps.
+  const auto& image = u.sim.unit.firmware().installed();
+  EXPECT_EQ(image.size(), 256u);
+  EXPECT_EQ(image.at(0x400000), 2);
+  EXPECT_EQ(image.at(0x400000 + 79), 2 + 79);
+  EXPECT_EQ(image.at(0x400000 + 80), 0);  // past the 5 records: the packet's zeros
 }
 
 TEST(Firmware, DamagedBlockFailsTheUpgradeAndLeavesNoFirmware) {
@@ -90,6 +96,7 @@ TEST(Firmware, DamagedBlockFailsTheUpgradeAndLeavesNoFirmware) {
   EXPECT_NE(u.finish(), 0);
   EXPECT_EQ(u.sim.status(layout::kUnitMode), mode::kNeedsFirmware);
   EXPECT_FALSE(u.sim.memory.refusals.empty());
+  EXPECT_TRUE(u.sim.unit.firmware().installed().empty()) << "a failed upgrade installs nothing";
   // A later complete upgrade brings it back.
   u.block(Block(2, 4));
   EXPECT_EQ(u.finish(), 0);

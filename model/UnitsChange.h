@@ -1,4 +1,5 @@
 #pragma once
+// The units change of a whole project.
 #include <cstdint>
 
 class CMorletDoc;

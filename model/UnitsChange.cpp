@@ -1,4 +1,4 @@
-#include "shell/UnitsChange.h"
+#include "model/UnitsChange.h"
 
 #include "model/Conversions.h"
 #include "model/MorletDoc.h"

@@ -1,0 +1,238 @@
+// The send machine: the active project's programs and setup onto the unit.
+#include "exchange/ProjectTransfer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "exchange/ByteOrder.h"
+#include "exchange/ProgramImage.h"
+#include "exchange/SetupImage.h"
+#include "exchange/TransferShell.h"
+#include "exchange/UnitCommand.h"
+#include "exchange/UnitRecords.h"
+#include "exchange/UnitSession.h"
+#include "model/MorletDoc.h"
+#include "operation/StatusPoll.h"
+
+namespace zelvane {
+
+void ProjectTransfer::SendProjectToUnit() {
+  LinkState& s = m_session.state();
+  if (s.upgradeActive() || s.transferActive() || project() == nullptr) return;
+  if (!m_shell.commitActivePage()) return;
+  const int entries = static_cast<int>(project()->m_programs.size());
+  m_wXferCount = static_cast<uint16_t>(entries < 2 ? 0 : std::min(entries - 1, kMaxUnitPrograms));
+  m_bUnitHasMore = false;
+  m_issuedClearRest = false;
+  const UnitStatus& unit = m_session.status(m_session.selectedUnit());
+  bool runZero = false;
+  if (m_wXferCount < unit.programCount) {
+    m_bUnitHasMore = true;
+    Answer a = m_session.ask(Message{
+        "Project different from one in memory!",
+        "The number of programs in the project is less than the number of programs in the "
+        "unit.  Are you sure you want to overwrite the programs in the unit?",
+        MessageIcon::Warning, MessageButtons::YesNo});
+    if (a != Answer::Yes) return;
+    runZero = !(unit.statusFlags & kFlagRemoteEnabled);
+  }
+  // The window shows from here on: the waits for the unit's acknowledgements
+  // are states of the machine, bounded like its other waits.
+  StartWindow(static_cast<uint16_t>(m_wXferCount + 1), false);
+  if (runZero) {
+    IssueUnitCommand(m_session, unit_command::kRunProgram, 0);
+    SendControlBlock(m_session);
+    s.m_nRunningProgram = 0;
+    m_session.host().refreshProgramsList();
+    s.m_nSendState = kSendAwaitRunProgramZero;
+  } else {
+    s.m_nSendState = kSendAwaitLastCommand;
+  }
+}
+
+void ProjectTransfer::BeginSend() {
+  LinkState& s = m_session.state();
+  m_nExpectedPrograms = m_wXferCount;
+  s.m_bProjectObtained = true;
+  s.m_nSendState = m_wXferCount != 0 ? 1 : 6;
+  m_wXferProgram = 1;
+  s.m_bSendPending = false;
+  s.m_bSystemChanged = false;
+  m_nXferRetries = 0;
+  s.clearFlag(LF_POLL_PENDING);
+  m_nXferWait = 0;
+}
+
+void ProjectTransfer::StartProgramSend(int position) {
+  LinkState& s = m_session.state();
+  if (s.transferActive() || s.upgradeActive() || position < 1) return;
+  s.m_nSendState = 1;
+  m_wXferProgram = static_cast<uint16_t>(position);
+  m_wXferCount = 1;
+  m_nExpectedPrograms = position;
+  // A stale flag from an earlier project send would switch the unit to the
+  // factory program at the end of this one.
+  m_bUnitHasMore = false;
+  StartWindow(2, false);
+  s.m_bSendPending = false;
+  s.m_bSystemChanged = false;
+}
+
+void ProjectTransfer::SendProjectStep() {
+  LinkState& s = m_session.state();
+  Link& link = m_session.link();
+  int& st = s.m_nSendState;
+  switch (st) {
+    case kSendAwaitRunProgramZero:
+      if (RetriesExhausted()) break;
+      if (CommandAcknowledged(m_session)) {
+        IssueUnitCommand(m_session, unit_command::kAfterRunProgramZero);
+        SendControlBlock(m_session);
+        m_issuedClearRest = true;
+        m_nXferWait = 0;
+        st = kSendAwaitLastCommand;
+        break;
+      }
+      ReadUnitStatus(m_session);
+      if (++m_nXferWait > kXferWaitTicks) {
+        m_nXferWait = 0;
+        ++m_nXferRetries;
+        IssueUnitCommand(m_session, unit_command::kRunProgram, 0);
+        SendControlBlock(m_session);
+      }
+      break;
+    case kSendAwaitLastCommand:
+      if (RetriesExhausted()) break;
+      if (CommandAcknowledged(m_session) ||
+          (!m_issuedClearRest && !s.hasFlag(LF_CMD_PENDING))) {
+        BeginSend();
+        break;
+      }
+      ReadUnitStatus(m_session);
+      if (++m_nXferWait > kXferWaitTicks) {
+        m_nXferWait = 0;
+        ++m_nXferRetries;
+        if (m_issuedClearRest) IssueUnitCommand(m_session, unit_command::kAfterRunProgramZero);
+        SendControlBlock(m_session);
+      }
+      break;
+    case 1:
+      RegisterList();
+      m_nXferWait = 0;
+      st = 2;
+      break;
+    case 2:
+      link.listStatus(true);
+      EncodeProgramImage(m_session, m_wXferProgram);
+      WriteXferArea();
+      st = 3;
+      break;
+    case 3:
+    case 8:
+      m_uploadsBefore = link.listUploadsDone();
+      m_completedBefore = link.listUploadsCompleted();
+      if (st == 3)
+        IssueUnitCommand(m_session, unit_command::kTakeProgram, m_wXferProgram);
+      else
+        IssueUnitCommand(m_session, unit_command::kTakeSetup);
+      SendControlBlock(m_session);
+      m_nXferWait = 0;
+      ++st;
+      break;
+    case 4:
+      if (WaitForAcknowledgement(st, 1)) {
+        // The unit fetches the program after this announcement.
+        link.sendPacket(TransferDescriptorRecord(m_session.selectedUnit()));
+        m_nXferWait = 0;
+        st = kSendAwaitProgramUpload;
+      }
+      break;
+    case 9:
+      // The setup list needs no announcement: the unit fetches it right after
+      // taking the command, and the end of that upload empties the queue, so
+      // a status read queued meanwhile is asked again at once.
+      if (link.listUploadsDone() != m_uploadsBefore && !CommandAcknowledged(m_session))
+        s.clearFlag(LF_POLL_PENDING);
+      if (WaitForAcknowledgement(st, 8)) {
+        m_nXferWait = 0;
+        st = kSendAwaitSetupUpload;
+      }
+      break;
+    case kSendAwaitProgramUpload:
+      if (WaitForUpload(st, 1)) {
+        ++s.m_wXferDone;
+        m_nXferRetries = 0;
+        if (m_wXferProgram >= m_wXferCount) {
+          m_nSendSettle = 0;
+          st = 5;
+        } else {
+          ++m_wXferProgram;
+          st = 2;
+        }
+      }
+      break;
+    case 5:
+      if (++m_nSendSettle > kSendSettleTicks) st = 6;
+      break;
+    case 6:
+      RegisterList();
+      st = 7;
+      break;
+    case 7: {
+      link.listStatus(true);
+      EncodeSetupImage(m_session);
+      {
+        std::array<uint8_t, kListSize> list{};
+        std::copy(s.m_setupImage.begin(), s.m_setupImage.end(), list.begin() + kSetupImageInList);
+        m_session.writeListBuffer(list.data());
+      }
+      WriteXferArea();
+      st = 8;
+      break;
+    }
+    case kSendAwaitSetupUpload:
+      if (WaitForUpload(st, 8)) {
+        m_nXferWait = 0;
+        st = kSendCheckUnitHolds;
+      }
+      break;
+    case kSendCheckUnitHolds:
+      // The unit takes a list command at once and fetches the list after; a
+      // fetch that fails on the line leaves no trace but the unit's program
+      // count. A fresh status tells whether every program arrived, so a send
+      // that lost one is not reported complete.
+      ReadUnitStatus(m_session);
+      if (s.hasFlag(LF_STATUS_COMPLETE)) {
+        if (UnitProgramCount() >= m_nExpectedPrograms)
+          FinishSend();
+        else
+          TransferFailed();
+      } else if (++m_nXferWait > kXferWaitTicks) {
+        TransferFailed();
+      }
+      break;
+    default:
+      st = 0;
+      break;
+  }
+}
+
+void ProjectTransfer::FinishSend() {
+  LinkState& s = m_session.state();
+  m_nXferRetries = 0;
+  s.m_nSendState = 0;
+  m_window.finish(kTransferCompleteText);
+  ++s.m_wXferDone;
+  m_session.beep();
+  m_session.host().restoreMinimisedWindow();
+  m_window.visible = false;
+  m_outcome = TransferOutcome::Complete;
+  if (m_bUnitHasMore && !(m_session.status(m_session.selectedUnit()).statusFlags & kFlagRemoteEnabled)) {
+    IssueUnitCommand(m_session, unit_command::kRunProgram, 0);
+    SendControlBlock(m_session);
+  }
+  s.clearFlag(LF_POLL_PENDING);
+}
+
+}  // namespace zelvane

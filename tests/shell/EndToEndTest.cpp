@@ -3,7 +3,9 @@
 // the fault alarm, as a technician would meet them.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -22,6 +24,8 @@
 #include "shell/TransferStatusDlg.h"
 #include "shell/UnitCommandBar.h"
 #include "shell/UnitConnection.h"
+#include "shell/UpgradeProgressDlg.h"
+#include "tests/operation/FirmwareTestFiles.h"
 
 using namespace zelvane;
 
@@ -146,3 +150,62 @@ TEST(EndToEnd, OnlineGetSendRunPurgeAndFaultAlarmWithTheSimulatedUnit) {
   EXPECT_FALSE(frame->linkOpen());
 }
 
+
+// Upgrade > Main Control Unit from the menu: the question, the progress
+// window counting the file's characters, the success message, and the unit
+// holding the file's bytes.
+TEST(EndToEnd, ControlUnitUpgradeFromTheMenu) {
+  FrameFixture fx;
+  const QString link = fx.path("unit-link");
+  Unitsim unit;
+  ASSERT_TRUE(unit.start(link, 0));
+  fx.store->setValue("Settings/COM1Device", link);
+  fx.store->setValue("Settings/AutoLoad", 0);
+  // Looked for beside the program first, then in the folder it started in.
+  const std::string text = zelvane::testing::FirmwareText(40);
+  {
+    QFile file(fx.path("U900101.HEX"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+  }
+  ASSERT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + "/U900101.HEX"));
+  auto frame = fx.makeFrame();
+  ASSERT_TRUE(frame->startFirstProject(QString()));
+  const LinkState& s = frame->unit().session().state();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bOnline; }, 30000)) << "no handshake";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->action(ID_UPGRADE_CONTROL_UNIT)->isEnabled(); }, 5000));
+
+  MessageBoxAnswerer answers({QMessageBox::Yes});
+  int highestSent = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    CUpgradeProgressDlg* dlg = frame->upgradeWindow();
+    if (dlg && dlg->isVisible())
+      highestSent = std::max(highestSent, dlg->findChild<QLabel*>("UpgradeSent")->text().toInt());
+  });
+  watch.start(20);
+  frame->action(ID_UPGRADE_CONTROL_UNIT)->trigger();
+  frame->action(ID_SEND_PROJECT)->trigger();
+  EXPECT_FALSE(s.transferActive()) << "no transfer while the upgrade runs";
+  const FirmwareUpgrade& upgrade = frame->unit().upgrade();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return upgrade.outcome() != UpgradeOutcome::Running; }, 120000));
+  watch.stop();
+  EXPECT_EQ(upgrade.outcome(), UpgradeOutcome::Succeeded) << answers.texts().join(" | ").toStdString();
+  EXPECT_EQ(answers.titles(), (QStringList{"Verify Upgrade", "Firmware Upgrade Successful"}));
+  EXPECT_GT(highestSent, 0) << "the progress window counted";
+  EXPECT_FALSE(frame->upgradeWindow() && frame->upgradeWindow()->isVisible()) << "and went away";
+
+  // The unit's firmware is the file's data, record by record.
+  const QJsonObject firmware = QJsonDocument::fromJson(unit.command("dump firmware")).object();
+  const QJsonArray runs = firmware["runs"].toArray();
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0].toObject()["address"].toInt(), 0x400000);
+  const QByteArray held = QByteArray::fromHex(runs[0].toObject()["data"].toString().toLatin1());
+  ASSERT_GE(held.size(), 40 * 16);
+  for (int r = 0; r < 40; ++r) {
+    const QByteArray record = QByteArray::fromHex(QByteArray::fromStdString(text.substr(std::size_t(r) * 46 + 10, 32)));
+    ASSERT_EQ(held.mid(r * 16, 16), record) << "record " << r;
+  }
+  for (CChildFrame* p : frame->projects()) p->document().SetModifiedFlag(false);
+  EXPECT_TRUE(frame->close());
+}

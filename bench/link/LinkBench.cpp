@@ -41,6 +41,10 @@ bool ReadFrame(int fd, int timeoutMs) {
 int main(int argc, char** argv) {
   const int silentSeconds = argc > 1 ? std::atoi(argv[1]) : 5;
   const int frames = argc > 2 ? std::atoi(argv[2]) : 1000;
+  if (argc > 3 || silentSeconds < 1 || frames < 1) {
+    std::fprintf(stderr, "usage: link_bench [SILENT_SECONDS (default 5) [FRAMES (default 1000)]]\n");
+    return 2;
+  }
 
   termios raw{};
   cfmakeraw(&raw);

@@ -1,6 +1,7 @@
 // The program against the simulated unit on a pseudo-terminal, through the
 // real link library: handshake, automatic get, send, run and stop, purge and
-// the fault alarm, as a technician would meet them.
+// the fault alarm, and a firmware upgrade from the menu, as a technician would
+// meet them.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>

@@ -99,7 +99,9 @@ CMainFrame::~CMainFrame() {
   m_timer.stop();
   // The project windows go after this part of the frame: nothing of theirs may call back.
   m_mdi->disconnect(this);
-  for (CChildFrame* project : projects()) {
+  // Every project window still alive, including one already closed and only
+  // waiting for its deferred deletion (the workspace no longer lists those).
+  for (CChildFrame* project : findChildren<CChildFrame*>()) {
     project->onDestroyed = nullptr;
     project->queryClose = nullptr;
   }

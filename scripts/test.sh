@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   1. the full build (Qt program included) and all its tests;
-#   2. the Qt-free targets under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   2. everything again, the windows included, under AddressSanitizer +
+#      UndefinedBehaviorSanitizer;
 #   3. the Qt-free targets under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,7 @@ run_build() {  # dir, extra cmake args...
 }
 
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVANE_GUI=OFF -DZELVANE_BENCH=OFF \
+run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVANE_BENCH=OFF \
   -DZELVANE_SANITIZE=address,undefined
 run_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DZELVANE_GUI=OFF -DZELVANE_BENCH=OFF \
   -DZELVANE_SANITIZE=thread

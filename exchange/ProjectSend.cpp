@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
-#include "exchange/ByteOrder.h"
 #include "exchange/ProgramImage.h"
 #include "exchange/SetupImage.h"
 #include "exchange/TransferShell.h"

@@ -2,16 +2,10 @@
 // failure and the offline limit.
 #include "exchange/ProjectTransfer.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 
-#include "exchange/ByteOrder.h"
-#include "exchange/ProgramImage.h"
-#include "exchange/SetupImage.h"
 #include "exchange/TransferShell.h"
 #include "exchange/UnitCommand.h"
-#include "exchange/UnitRecords.h"
 #include "exchange/UnitSession.h"
 #include "model/MorletDoc.h"
 #include "operation/StatusPoll.h"

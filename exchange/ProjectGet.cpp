@@ -75,12 +75,9 @@ bool ProjectTransfer::TakeReceivedProgram(int position) {
     factory.Initialize();
     doc->InsertProgram(std::move(factory));
   }
-  for (int n = 1; n < position && n < CMorletDoc::kMaxPrograms; ++n) {
-    if (doc->FindProgram(n) >= 0) continue;
-    CProgram program(n);
-    program.Initialize();
-    doc->InsertProgram(std::move(program));
-  }
+  // The unit counts programs by their place in the list; a missing place is
+  // created by the decoder. Filling in missing program numbers here would
+  // shift the places of a project whose numbers have gaps.
   const ProgramDecodeResult r = DecodeProgramImage(m_session, position, m_bListUpdate);
   if (r == ProgramDecodeResult::Bad) return false;
   m_bProgramTaken = r == ProgramDecodeResult::Taken;

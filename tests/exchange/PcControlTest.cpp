@@ -79,6 +79,38 @@ TEST_F(TransferTest, ProgramChangeReadsOnlyThatProgramOrTheWholeProject) {
   EXPECT_EQ(count(8), 4);
 }
 
+// The unit counts programs by place: in a project numbered 0, 2, 5 the unit's
+// program 2 is the one numbered 5, and nothing else changes.
+TEST_F(TransferTest, ProgramChangeInAProjectWithGapsInItsNumbersUpdatesThatPlace) {
+  auto numbered = [](const std::string& tag) {
+    auto doc = std::make_unique<CMorletDoc>();
+    for (int n : {0, 2, 5}) {
+      CProgram p(n);
+      p.Initialize();
+      p.m_strDescription = n == 0 ? CProgram::kFactoryDescription : tag + std::to_string(n);
+      doc->m_programs.push_back(std::move(p));
+    }
+    return doc;
+  };
+  auto original = numbered("UNIT ");
+  original->m_programs[2].m_channels[1].m_beads = {CBead(30.0f, 7.0f)};
+  unitHolds(*original, "GAPS");
+  player.status.statusFlags = kFlagRemoteEnabled;
+  auto project = numbered("PC ");
+  host.setActiveProject(project.get());
+  goOnline();
+
+  player.status.runningProgram = 2;
+  tick(3);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  ASSERT_EQ(project->m_programs.size(), 3u) << "no program is added";
+  EXPECT_EQ(project->m_programs[1].m_nNumber, 2);
+  EXPECT_EQ(project->m_programs[1].m_strDescription, "PC 2") << "the other place stays";
+  EXPECT_EQ(project->m_programs[2].m_nNumber, 5);
+  EXPECT_EQ(project->m_programs[2].m_channels[1].m_beads, original->m_programs[2].m_channels[1].m_beads);
+}
+
 TEST_F(TransferTest, NewFaultInTheLogReadsTheLogAgain) {
   auto original = MakeProject(1);
   unitHolds(*original, "LOG");

@@ -49,7 +49,10 @@ constexpr uint16_t kRandomLength = 4;
 // Bead positions travel in quarter millimetres whatever the project's units.
 uint16_t BeadToQmm(float value, int units) {
   if (units == 1) return TruncatedWord(value * 25.4f * 4.0f);
-  return static_cast<uint16_t>(RoundNearest(value) * 4);
+  // Whole millimetres; a length past what the word holds keeps the largest
+  // whole millimetre instead of wrapping round to the start of the product.
+  const int64_t mm = std::clamp<int64_t>(RoundNearest(value), 0, 0xFFFF / 4);
+  return static_cast<uint16_t>(mm * 4);
 }
 
 float QmmToBead(uint16_t qmm, int units) {

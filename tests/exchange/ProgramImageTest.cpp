@@ -53,6 +53,13 @@ TEST(ProgramImage, BeadPositionsInQuarterMillimetres) {
   EXPECT_NEAR(back.m_channels[0].m_beads[0].m_fOrigin, 0.4921f, 0.0001f);
   ASSERT_TRUE(ReadProgramImage(Build(metric, 0).data(), 0, back, context));
   EXPECT_FLOAT_EQ(back.m_channels[0].m_beads[0].m_fOrigin, 13.0f);
+
+  // The far end of the word (a unit may report 16383.75 mm) and beyond stay
+  // at the largest whole millimetre instead of wrapping round to 0.
+  metric.m_channels[0].m_beads = {CBead(16383.75f, 1e9f)};
+  image = Build(metric, 0);
+  EXPECT_EQ(WordAt(image, 14), 65532);
+  EXPECT_EQ(WordAt(image, 62), 65532);
 }
 
 TEST(ProgramImage, FullChannelFillsItsBeadTablesExactly) {

@@ -81,11 +81,13 @@ std::atomic<unsigned> g_temporaryCounter{0};
 }  // namespace
 
 FileError PosixFileSystem::ReadAll(const std::string& path, std::string& bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without blocking so that a named pipe cannot hang the program;
+  // only a regular file is read at all (a device could grow without end).
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return FileErrorFromErrno(errno);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return FileErrorFromErrno(errno);
-  if (S_ISDIR(info.st_mode)) return FileError::kAccessDenied;
+  if (!S_ISREG(info.st_mode)) return FileError::kAccessDenied;
   std::string result;
   char buffer[65536];
   for (;;) {
@@ -118,6 +120,11 @@ FileError PosixFileSystem::WriteTemporary(const std::string& besidePath, std::st
     ::unlink(name.c_str());
     return FileErrorFromErrno(error);
   };
+  // The file that replaces an existing one keeps its permissions: a project
+  // kept private stays private after a save.
+  if (struct stat existing {}; ::stat(besidePath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+                               ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
+    return fail(errno);
   size_t written = 0;
   while (written < bytes.size()) {
     ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -124,6 +125,7 @@ TEST_F(ProjectFiles, FailedOpensLeaveTheDocumentAlone) {
   Write(Path("sidecut.prj"), good);
   Write(Path("sidecut.prj.aux"), StoreSideArchive(RichProject()).substr(0, 5));
   fs::create_directory(Path("folder.prj"));
+  ASSERT_EQ(::mkfifo(Path("pipe.prj").c_str(), 0600), 0);  // nothing ever writes it: a read would wait for good
   struct Case {
     std::string file;
     std::string message;
@@ -132,6 +134,7 @@ TEST_F(ProjectFiles, FailedOpensLeaveTheDocumentAlone) {
       {"cut.prj", "Unexpected file format."},
       {"sidecut.prj", "Unexpected file format."},
       {"folder.prj", "Access to " + Path("folder.prj") + " was denied."},
+      {"pipe.prj", "Access to " + Path("pipe.prj") + " was denied."},
       {"nofolder/x.prj", Path("nofolder/x.prj") + " was not found."},
   };
   for (const auto& c : cases) {
@@ -144,6 +147,17 @@ TEST_F(ProjectFiles, FailedOpensLeaveTheDocumentAlone) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), "");
   }
+}
+
+TEST_F(ProjectFiles, SavingOverAProjectKeepsItsPermissions) {
+  CMorletDoc doc = RichProject();
+  ASSERT_TRUE(SaveProject(doc, Path("private.prj")).bOk);
+  fs::permissions(Path("private.prj"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(Path("private.prj.aux"), fs::perms::owner_read | fs::perms::owner_write);
+  doc.m_strNotes = "second save";
+  ASSERT_TRUE(SaveProject(doc, Path("private.prj")).bOk);
+  for (const char* name : {"private.prj", "private.prj.aux"})
+    EXPECT_EQ(fs::status(Path(name)).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
 }
 
 TEST_F(ProjectFiles, TemplateProjectsAndTheirFailures) {

@@ -38,7 +38,14 @@ int main(int argc, char** argv) {
   for (const CliCommand& command : commands) {
     if (command.name != name) continue;
     try {
-      return command.run(args, std::cout, std::cerr);
+      const int status = command.run(args, std::cout, std::cerr);
+      // What is still buffered is written now, so that a full disk or a closed
+      // pipe is an error rather than an output silently cut short.
+      if (!std::cout.flush() && status == 0) {
+        std::cerr << "zelvanectl " << name << ": the output could not be written\n";
+        return 1;
+      }
+      return status;
     } catch (const std::exception& error) {
       std::cerr << "zelvanectl " << name << ": " << error.what() << "\n";
       return 1;

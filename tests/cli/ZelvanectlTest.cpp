@@ -101,4 +101,15 @@ TEST_F(ZelvanectlRun, FailuresExitNonZeroWithTheMessage) {
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.args;
   }
   EXPECT_FALSE(fs::exists(P("x.prj")));
+
+  // Output that cannot be written fails, however little of it there is.
+  CMorletDoc empty;
+  ASSERT_TRUE(SaveProject(empty, P("small.prj")).bOk);
+  for (const char* command : {"export", "show"}) {
+    const std::string line = std::string(ZELVANECTL_PATH) + " " + command + " " + P("small.prj") +
+                             " >/dev/full 2>" + P("full.txt");
+    const int raw = std::system(line.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << command;
+    EXPECT_NE(ReadFile(P("full.txt")).find("the output could not be written"), std::string::npos) << command;
+  }
 }

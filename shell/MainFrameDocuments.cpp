@@ -19,6 +19,17 @@ namespace {
 
 const char* const kProjectFilter = "Project Files (*.prj)";
 
+// The name a project is saved under. The dialog adds ".prj" itself, before it
+// asks about replacing an existing file, so a name typed without it cannot
+// overwrite a project unasked.
+QString askSavePath(QWidget* parent, const QString& suggested) {
+  QFileDialog dialog(parent, "Save As", suggested, kProjectFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("prj");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
 QMessageBox::Icon boxIcon(::MessageIcon icon) {
   switch (icon) {
     case ::MessageIcon::kNone: return QMessageBox::NoIcon;
@@ -101,6 +112,17 @@ bool CMainFrame::newProject() {
 }
 
 bool CMainFrame::openProject(const QString& path) {
+  // A project that is open already is brought forward: two windows on one
+  // file would each save over the other's edits.
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  for (CChildFrame* project : projects()) {
+    const QString open = QString::fromStdString(project->document().GetPathName());
+    if (!open.isEmpty() && QFileInfo(open) == QFileInfo(absolute)) {
+      m_mdi->setActiveSubWindow(project);
+      rememberRecent(path);
+      return true;
+    }
+  }
   auto doc = std::make_unique<CMorletDoc>(static_cast<uint16_t>(m_settings.units));
   const ProjectResult result = OpenProject(*doc, QFileInfo(path).absoluteFilePath().toStdString());
   showDocumentMessages(result);
@@ -127,8 +149,9 @@ void CMainFrame::rememberRecent(const QString& path) {
 
 bool CMainFrame::saveProjectAs(CChildFrame* project, const QString& path) {
   if (!project || !project->sheet()->commitActivePage()) return false;
-  QString target = path;
-  if (QFileInfo(target).suffix().isEmpty()) target += ".prj";
+  // Saved under exactly this name: a project opened without the extension is
+  // saved back to its own file.
+  const QString target = path;
   const ProjectResult result = SaveProject(project->document(), QFileInfo(target).absoluteFilePath().toStdString());
   showDocumentMessages(result);
   if (!result.bOk) return false;
@@ -144,8 +167,7 @@ bool CMainFrame::saveProject(CChildFrame* project) {
   if (!path.empty()) return saveProjectAs(project, QString::fromStdString(path));
   // A page that does not validate stops the save before any file dialog.
   if (!project->sheet()->commitActivePage()) return false;
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, "Save As", QString::fromStdString(project->document().GetTitle()) + ".prj", kProjectFilter);
+  const QString chosen = askSavePath(this, QString::fromStdString(project->document().GetTitle()) + ".prj");
   return !chosen.isEmpty() && saveProjectAs(project, chosen);
 }
 
@@ -202,8 +224,7 @@ void CMainFrame::onSaveCommand() { saveProject(activeProject()); }
 void CMainFrame::onSaveAsCommand() {
   CChildFrame* project = activeProject();
   if (!project || !project->sheet()->commitActivePage()) return;
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, "Save As", QString::fromStdString(project->document().GetTitle()), kProjectFilter);
+  const QString chosen = askSavePath(this, QString::fromStdString(project->document().GetTitle()));
   if (!chosen.isEmpty()) saveProjectAs(project, chosen);
 }
 

@@ -130,6 +130,34 @@ TEST(Documents, SaveWithAnInvalidMoreSetupPageWritesNothingAndKeepsTheProjectMod
   EXPECT_EQ(fx.project()->windowTitle(), "Project1");
 }
 
+TEST(Documents, OpeningAProjectThatIsOpenAlreadyBringsItsWindowForward) {
+  FrameFixture fx;
+  const QString path = fx.path("line5.prj");
+  ASSERT_TRUE(SaveProject(*std::make_unique<CMorletDoc>(), path.toStdString()).bOk);
+  auto frame = fx.makeFrame();
+  ASSERT_TRUE(frame->openProject(path));
+  ASSERT_EQ(frame->projects().size(), 1);
+  EXPECT_TRUE(frame->openProject(fx.path("./line5.prj")));  // as the recent-file list does
+  EXPECT_EQ(frame->projects().size(), 1) << "no second window on the same file";
+  EXPECT_EQ(frame->activeProject()->windowTitle(), "line5.prj");
+  for (CChildFrame* p : frame->projects()) p->document().SetModifiedFlag(false);
+}
+
+TEST(Documents, SaveWritesBackToTheFileThatWasOpenedEvenWithoutItsExtension) {
+  FrameFixture fx;
+  const QString path = fx.path("line6");
+  ASSERT_TRUE(SaveProject(*std::make_unique<CMorletDoc>(), path.toStdString()).bOk);
+  auto frame = fx.makeFrame();
+  ASSERT_TRUE(frame->openProject(path));
+  frame->activeProject()->document().m_strNotes = "edited";
+  frame->activeProject()->document().SetModifiedFlag(true);
+  ASSERT_TRUE(frame->saveProject(frame->activeProject()));
+  EXPECT_FALSE(QFile::exists(path + ".prj"));
+  CMorletDoc reread;
+  ASSERT_TRUE(OpenProject(reread, path.toStdString()).bOk);
+  EXPECT_EQ(reread.m_strNotes, "edited");
+}
+
 TEST(Documents, ClosingTheProjectClearsTheSendPendingMarks) {
   OpenFrame fx;
   fx.frame->markSendPending();

@@ -3,9 +3,6 @@
 // status is the unit's, and a command is acknowledged.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,8 +15,7 @@
 #include "link/SerialBridge.h"
 #include "operation/OperatorCommands.h"
 #include "tests/support/ScriptedHost.h"
-
-extern char** environ;
+#include "tests/support/UnitsimChild.h"
 
 namespace zelvane::testing {
 namespace {
@@ -29,28 +25,18 @@ namespace fs = std::filesystem;
 // unitsim as a child process on a fresh pseudo-terminal.
 class UnitsimProcess {
  public:
-  bool start(const fs::path& program, const fs::path& ptyLink) {
-    const std::string exe = program.string();
-    const std::string link = ptyLink.string();
-    char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>("--pty-link"),
-                    const_cast<char*>(link.c_str()), const_cast<char*>("--no-stdin"), nullptr};
-    if (posix_spawn(&m_pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    for (int i = 0; i < 100 && !fs::exists(ptyLink); ++i)
+  bool start(const fs::path& ptyLink) {
+    m_pid = zelvane::testing::SpawnUnitsim({"--pty-link", ptyLink.string(), "--no-stdin"},
+                                           (ptyLink.parent_path() / "unitsim.log").string());
+    for (int i = 0; m_pid > 0 && i < 100 && !fs::exists(ptyLink); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fs::exists(ptyLink);
   }
-  ~UnitsimProcess() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-  }
+  ~UnitsimProcess() { zelvane::testing::StopChild(m_pid); }
 
  private:
   pid_t m_pid = -1;
 };
-
-fs::path ProgramDirectory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 // Ticks the session every 20 ms until done() or the limit.
 template <typename Done>
@@ -64,14 +50,14 @@ bool TickUntil(UnitSession& session, Done done, int limitMs = 10000) {
 }
 
 TEST(UnitsimLink, StatusReadsAndCommandAcknowledgementOverTheLine) {
-  const fs::path unitsim = ProgramDirectory() / "unitsim";
+  const fs::path unitsim = zelvane::testing::TestBinDir() / "unitsim";
   if (!fs::exists(unitsim)) GTEST_SKIP() << "unitsim is not built";
   const fs::path dir = fs::temp_directory_path() / ("zelvane_core_line_" + std::to_string(getpid()));
   fs::create_directories(dir);
   const fs::path line = dir / "line";
   {
     UnitsimProcess unit;
-    ASSERT_TRUE(unit.start(unitsim, line));
+    ASSERT_TRUE(unit.start(line));
     SetPortName(0, line.c_str());
 
     SerialBridgeLink link;

@@ -3,11 +3,6 @@
 // control socket, and zelvanectl runs pointed at it as COM1: the real
 // SerialBridge and the real simulated unit, as a technician would meet them.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/UnitsimChild.h"
 
 namespace zelvane::integration {
 
 namespace fs = std::filesystem;
 
-inline fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+inline fs::path BinDir() { return zelvane::testing::TestBinDir(); }
 
 struct RunResult {
   int status = -1;
@@ -52,20 +47,10 @@ class UnitsimProcess {
   fs::path pty() const { return m_dir / "pty"; }
 
   bool start(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {(BinDir() / "unitsim").string(), "--pty-link", pty().string(),
-                                     "--control", (m_dir / "ctl").string(), "--no-stdin"};
+    std::vector<std::string> args = {"--pty-link", pty().string(), "--control", (m_dir / "ctl").string(), "--no-stdin"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = (m_dir / "unitsim.log").string();
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    m_pid = zelvane::testing::SpawnUnitsim(args, (m_dir / "unitsim.log").string());
+    if (m_pid <= 0) return false;
     for (int i = 0; i < 100; ++i) {
       if (fs::exists(pty()) && fs::exists(m_dir / "ctl")) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -74,36 +59,12 @@ class UnitsimProcess {
   }
 
   void stop() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
+    zelvane::testing::StopChild(m_pid);
     m_pid = -1;
   }
 
   // One control command and its one-line answer.
-  std::string control(const std::string& command) {
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return "error: socket";
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string path = (m_dir / "ctl").string();
-    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-      close(fd);
-      return "error: connect";
-    }
-    const std::string line = command + "\n";
-    if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-      close(fd);
-      return "error: write";
-    }
-    std::string answer;
-    char c;
-    while (read(fd, &c, 1) == 1 && c != '\n') answer += c;
-    close(fd);
-    return answer;
-  }
+  std::string control(const std::string& command) { return zelvane::testing::UnitsimControl((m_dir / "ctl").string(), command); }
 
   // zelvanectl with COM1 pointed at the unit's terminal, run in the temp folder.
   RunResult ctl(const std::string& arguments) {

@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +22,7 @@
 
 #include "link/SerialBridge.h"
 #include "link/codec/RecordCodec.h"
+#include "tests/support/UnitsimChild.h"
 
 namespace unitsim::test {
 
@@ -77,18 +74,10 @@ class StationDriver : public ::testing::Test {
 
   // Starts unitsim alone; nothing opens its terminal yet.
   void spawnUnit(std::vector<std::string> extra = {}) {
-    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "unitsim";
-    std::vector<std::string> args = {exe.string(), "--pty-link", pty(), "--control", socketPath(), "--no-stdin", "-vv"};
+    std::vector<std::string> args = {"--pty-link", pty(), "--control", socketPath(), "--no-stdin", "-vv"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, tracePath().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0) << exe;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = zelvane::testing::SpawnUnitsim(args, tracePath());
+    ASSERT_GT(pid_, 0) << "unitsim could not be started";
     ASSERT_TRUE(waitUntil([&] { return fs::exists(pty()) && fs::exists(socketPath()); }, 5000))
         << "unitsim did not come up";
   }
@@ -97,11 +86,9 @@ class StationDriver : public ::testing::Test {
   int stopUnit() {
     if (pid_ <= 0) return -1;
     Close();
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    const int status = zelvane::testing::StopChild(pid_);
     pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status;
   }
 
   void Close() {
@@ -126,23 +113,7 @@ class StationDriver : public ::testing::Test {
   }
 
   // One control command; its one-line answer.
-  std::string control(const std::string& command) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, socketPath().c_str(), sizeof addr.sun_path - 1);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-      close(fd);
-      return "error: no connection";
-    }
-    const std::string line = command + "\n";
-    [[maybe_unused]] ssize_t w = write(fd, line.data(), line.size());
-    std::string reply;
-    char c;
-    while (read(fd, &c, 1) == 1 && c != '\n') reply += c;
-    close(fd);
-    return reply;
-  }
+  std::string control(const std::string& command) { return zelvane::testing::UnitsimControl(socketPath(), command); }
 
   static bool waitUntil(const std::function<bool()>& done, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

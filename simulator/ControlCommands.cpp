@@ -35,7 +35,8 @@ const CommandHelp kCommands[] = {
     {"drop F", "lose fraction F (0..1) of the frames, both ways"},
     {"corrupt F", "damage fraction F (0..1) of the frames, both ways"},
     {"silent S", "say nothing and hear nothing for S seconds"},
-    {"faults clear", "end drop, corrupt and silence"},
+    {"lose TEXT [N] [pc|unit] [skip K]", "lose the next N frames (default 1) containing TEXT ('.' is any character), sent by the PC, the unit or either, after letting K such frames through"},
+    {"faults clear", "end drop, corrupt, silence and pending losses"},
     {"restart", "power the unit off and on"},
     {"dump programs|setup|faults|status|firmware", "print what the unit holds, as one line of JSON"},
     {"save", "write the state file now (with --state)"},
@@ -193,6 +194,19 @@ std::string ControlCommands::execute(const std::string& line, Millis now) {
   if (cmd == "silent") {
     if (w.size() != 2 || !Number(w[1], d) || d < 0 || d > 86400) return bad("silent takes seconds");
     t_.faults->silentUntil(now + Millis(d * 1000));
+    return "ok";
+  }
+  if (cmd == "lose") {
+    LineFaults::TargetedLoss loss;
+    loss.text = arg(1);
+    std::size_t next = 2;
+    if (w.size() > next && Integer(w[next], n, 1, 1000)) loss.count = int(n), ++next;
+    if (w.size() > next && (w[next] == "pc" || w[next] == "unit"))
+      loss.sender = w[next] == "pc" ? FrameSender::Station : FrameSender::Unit, ++next;
+    if (w.size() == next + 2 && w[next] == "skip" && Integer(w[next + 1], n, 0, 100000)) loss.skip = int(n), next += 2;
+    if (loss.text.empty() || w.size() != next)
+      return bad("lose takes a text, a count 1..1000, pc or unit, and skip K");
+    t_.faults->loseMatching(std::move(loss));
     return "ok";
   }
   if (cmd == "faults" && arg(1) == "clear") return t_.faults->clear(), "ok";

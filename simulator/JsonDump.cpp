@@ -105,6 +105,11 @@ json DumpStatus(const DumpSources& s, Millis now) {
                  {"recordsPassed", c.recordsPassed},
                  {"listsSent", c.listsSent},     {"listsFetched", c.listsFetched}};
   }
+  if (s.faults) {
+    j["trouble"] = {{"framesLost", s.faults->framesLost()},
+                    {"framesDamaged", s.faults->framesDamaged()},
+                    {"lossesPending", s.faults->pendingTargetedLosses()}};
+  }
   return j;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "simulator/ControlUnit.h"
+#include "simulator/LineFaults.h"
 #include "simulator/LineStation.h"
 #include "simulator/OperatorPanel.h"
 
@@ -28,6 +29,7 @@ struct DumpSources {
   ProgramJsonMaker programJson;
   SetupToJson setupJson;
   JsonText text;
+  const LineFaults* faults = nullptr;  // the trouble injected so far
 };
 
 nlohmann::ordered_json DumpPrograms(const DumpSources& s);

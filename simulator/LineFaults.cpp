@@ -9,9 +9,16 @@ namespace unitsim {
 void LineFaults::setDrop(double fraction) { drop_ = std::clamp(fraction, 0.0, 1.0); }
 void LineFaults::setCorrupt(double fraction) { corrupt_ = std::clamp(fraction, 0.0, 1.0); }
 
+void LineFaults::loseMatching(TargetedLoss loss) {
+  if (loss.text.empty() || loss.count <= 0) return;
+  for (char& c : loss.text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  targeted_.push_back(std::move(loss));
+}
+
 void LineFaults::clear() {
   drop_ = corrupt_ = 0;
   silentUntil_ = 0;
+  targeted_.clear();
 }
 
 bool LineFaults::chance(double fraction) {
@@ -20,7 +27,36 @@ bool LineFaults::chance(double fraction) {
   return std::uniform_real_distribution<double>(0, 1)(rng_) < fraction;
 }
 
-bool LineFaults::loseFrame() {
+namespace {
+
+// Whether `frame` holds `pattern` somewhere; a "." in the pattern stands for
+// any one character (a sequence number, say), and case does not count.
+bool Contains(const std::string& frame, const std::string& pattern) {
+  if (pattern.size() > frame.size()) return false;
+  for (std::size_t at = 0; at + pattern.size() <= frame.size(); ++at) {
+    std::size_t i = 0;
+    while (i < pattern.size() &&
+           (pattern[i] == '.' || pattern[i] == std::toupper(static_cast<unsigned char>(frame[at + i]))))
+      ++i;
+    if (i == pattern.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LineFaults::loseFrame(const std::string& frame, FrameSender sender) {
+  for (auto it = targeted_.begin(); it != targeted_.end(); ++it) {
+    if (it->sender && *it->sender != sender) continue;
+    if (!Contains(frame, it->text)) continue;
+    if (it->skip > 0) {
+      --it->skip;
+      return false;
+    }
+    if (--it->count == 0) targeted_.erase(it);
+    ++lost_;
+    return true;
+  }
   if (!chance(drop_)) return false;
   ++lost_;
   return true;

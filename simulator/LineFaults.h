@@ -1,23 +1,42 @@
 #pragma once
 // Trouble injected on the line on request: frames lost or damaged at a given
-// rate (in both directions), and spells of silence.
+// rate (in both directions), spells of silence, and targeted losses (the next
+// frames that carry a given text) for tests that need one precise fault.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "simulator/MapLayout.h"
 
 namespace unitsim {
 
+// Which way a frame travels: sent by the unit, or by the station answering it.
+enum class FrameSender { Unit, Station };
+
 class LineFaults {
  public:
+  // A targeted loss: the next `count` frames containing `text` (compared
+  // without regard to case; "." matches any one character) sent by
+  // `sender`, or by either side when empty.
+  struct TargetedLoss {
+    std::string text;
+    int count = 1;
+    std::optional<FrameSender> sender;
+    int skip = 0;  // matching frames let through first
+  };
+
   explicit LineFaults(uint32_t seed = 1) : rng_(seed) {}
 
   // Fractions 0..1 of frames lost or damaged; values outside are clamped.
   void setDrop(double fraction);
   void setCorrupt(double fraction);
   void silentUntil(Millis until) { silentUntil_ = until; }
+  void loseMatching(TargetedLoss loss);
+  // Targeted losses still waiting for their frames.
+  std::size_t pendingTargetedLosses() const { return targeted_.size(); }
   void clear();
 
   double drop() const { return drop_; }
@@ -25,8 +44,9 @@ class LineFaults {
   bool silent(Millis now) const { return now < silentUntil_; }
   Millis silentUntil() const { return silentUntil_; }
 
-  // Decide the fate of one frame.
-  bool loseFrame();
+  // Decide the fate of one frame: a targeted loss that matches takes it
+  // first, otherwise the random drop rate decides.
+  bool loseFrame(const std::string& frame, FrameSender sender);
   // Damages a frame that carries records (one hexadecimal digit changed) at
   // the corrupt rate; true when it did.
   bool maybeDamage(std::string& frame);
@@ -43,6 +63,7 @@ class LineFaults {
   double drop_ = 0;
   double corrupt_ = 0;
   Millis silentUntil_ = 0;
+  std::vector<TargetedLoss> targeted_;
   uint32_t lost_ = 0;
   uint32_t damaged_ = 0;
 };

@@ -134,7 +134,7 @@ void UnitRunner::run() {
 
     const std::string frame = station_.nextFrame(t);
     std::string out = frame;
-    if (faults_.loseFrame()) {
+    if (faults_.loseFrame(frame, FrameSender::Unit)) {
       trace("lost>", frame);
     } else {
       faults_.maybeDamage(out);
@@ -152,7 +152,7 @@ void UnitRunner::run() {
       dropLateAnswers(true);
       while (reader_.hasFrame() && !answered) {
         std::string in = reader_.take();
-        if (faults_.silent(now()) || faults_.loseFrame()) {
+        if (faults_.silent(now()) || faults_.loseFrame(in, FrameSender::Station)) {
           trace("lost<", in);
           continue;
         }

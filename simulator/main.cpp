@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     return {};
   };
   ControlTargets targets;
-  targets.dump = DumpSources{&unit, &panel, &station, ProgramImageToJson(), SetupListToJson(), CompanionJsonText()};
+  targets.dump = DumpSources{&unit, &panel, &station, ProgramImageToJson(), SetupListToJson(), CompanionJsonText(), &faults};
   targets.faults = &faults;
   if (!options.statePath.empty()) targets.save = save;
   targets.quit = [&] {

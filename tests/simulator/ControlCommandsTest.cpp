@@ -53,6 +53,7 @@ TEST_F(ControlFixture, BadCommandsAreRefusedAndChangeNothing) {
       "warning 3",  "mode 300",      "answer 256",      "ignore -1",     "reject 2 x", "control both",
       "run maybe",  "gearing 0",     "encoder 1e9",     "product 3 10 20", "product 1 50 20",
       "drop 1.5",   "corrupt -0.1",  "silent forever",  "dump nothing",  "save",       "launch",
+      "lose",       "lose A0 0",     "lose A0 2 both",  "lose A0 pc 2",  "lose A0 skip", "lose A0 skip -1",
   };
   const std::string before = run("dump status");
   for (const char* line : bad) {
@@ -63,7 +64,40 @@ TEST_F(ControlFixture, BadCommandsAreRefusedAndChangeNothing) {
   a.erase("statusSeq"), b.erase("statusSeq");
   EXPECT_EQ(a, b);
   EXPECT_DOUBLE_EQ(faults.drop(), 0);
+  EXPECT_EQ(faults.pendingTargetedLosses(), 0u);
   EXPECT_FALSE(quit);
+}
+
+// A targeted loss takes exactly the frames it names, in the direction named,
+// matching without regard to case, and then is spent.
+TEST_F(ControlFixture, LoseTakesTheNamedFramesOnly) {
+  const std::string ack = "[*:0064109000a05C]";
+  EXPECT_EQ(run("lose 109000A0 2 pc"), "ok");
+  EXPECT_FALSE(faults.loseFrame(ack, FrameSender::Unit));
+  EXPECT_FALSE(faults.loseFrame("[:0110640000000000]", FrameSender::Station));
+  EXPECT_TRUE(faults.loseFrame(ack, FrameSender::Station));
+  EXPECT_TRUE(faults.loseFrame(ack, FrameSender::Station));
+  EXPECT_FALSE(faults.loseFrame(ack, FrameSender::Station));
+  EXPECT_EQ(faults.framesLost(), 2u);
+
+  EXPECT_EQ(run("lose :0064"), "ok");  // one frame, either way
+  EXPECT_TRUE(faults.loseFrame(ack, FrameSender::Unit));
+  EXPECT_FALSE(faults.loseFrame(ack, FrameSender::Unit));
+
+  EXPECT_EQ(run("lose :101064B00000..0001000000..08 1 pc"), "ok");  // a command, whatever its sequence
+  EXPECT_FALSE(faults.loseFrame("[:101064B0000002000100000001070400000000000000BD]", FrameSender::Station));
+  EXPECT_TRUE(faults.loseFrame("[:101064B0000002000100000001080400000000000000BC]", FrameSender::Station));
+
+  EXPECT_EQ(run("lose :60641030 1 unit skip 2"), "ok");  // the third status answer
+  const std::string answer = "[*:60641030000000]";
+  EXPECT_FALSE(faults.loseFrame(answer, FrameSender::Unit));
+  EXPECT_FALSE(faults.loseFrame(answer, FrameSender::Unit));
+  EXPECT_TRUE(faults.loseFrame(answer, FrameSender::Unit));
+  EXPECT_FALSE(faults.loseFrame(answer, FrameSender::Unit));
+
+  EXPECT_EQ(run("lose A0 5 unit"), "ok");
+  EXPECT_EQ(run("faults clear"), "ok");
+  EXPECT_FALSE(faults.loseFrame(ack, FrameSender::Unit));
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ void FirmwareReceiver::begin() {
   if (active_) return;
   active_ = true;
   spoiled_ = false;
+  missing_ = false;
   blocks_ = 0;
   dataBytes_ = 0;
   lastError_.clear();
@@ -74,6 +75,7 @@ std::string FirmwareReceiver::take(const ListImage& block, bool reported) {
   }
   ++blocks_;
   dataBytes_ += bytes;
+  missing_ = false;
   for (const std::size_t packet : {std::size_t(0), kPacket2}) {
     if (block[packet + 0x104] == 0) continue;
     const uint32_t address =
@@ -83,13 +85,17 @@ std::string FirmwareReceiver::take(const ListImage& block, bool reported) {
   return {};
 }
 
+// A block that never arrived leaves a hole until the station sends a block
+// again: a station that notices the broken fetch repeats that block (and a
+// station that went on with the next one instead leaves a hole in the
+// installed image, which is what a test comparing images sees).
 void FirmwareReceiver::lost(const std::string& why) {
-  spoiled_ = true;
+  missing_ = true;
   lastError_ = why;
 }
 
 bool FirmwareReceiver::finish() {
-  const bool good = active_ && !spoiled_ && blocks_ > 0;
+  const bool good = active_ && !spoiled_ && !missing_ && blocks_ > 0;
   if (!active_) lastError_ = "no upgrade was started";
   else if (blocks_ == 0 && lastError_.empty()) lastError_ = "no block arrived";
   active_ = false;

@@ -22,9 +22,11 @@ class FirmwareReceiver {
   // else why it is not. A damaged block spoils the session unless the
   // refusal reaches the station (`reported`), which then sends it again.
   std::string take(const ListImage& block, bool reported = false);
-  // A block the station announced never arrived.
+  // A block the station announced never arrived; the next good block is
+  // taken as that block sent again.
   void lost(const std::string& why);
-  // The end command: true when every block was good and at least one came.
+  // The end command: true when every block was good, at least one came, and
+  // none is still missing.
   bool finish();
   void abandon() { active_ = false; }
 
@@ -44,6 +46,7 @@ class FirmwareReceiver {
  private:
   bool active_ = false;
   bool spoiled_ = false;
+  bool missing_ = false;  // a fetch broke off and no block came since
   int blocks_ = 0;
   long dataBytes_ = 0;
   std::string lastError_;

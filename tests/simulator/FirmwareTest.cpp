@@ -113,6 +113,20 @@ TEST(Firmware, RefusedBlockIsAnsweredAndNotFetched) {
   EXPECT_EQ(u.finish(), 0);
 }
 
+// A fetch that broke off fails the upgrade unless the station sends a block
+// again before the end command.
+TEST(Firmware, BrokenFetchNeedsTheBlockAgain) {
+  for (bool sentAgain : {false, true}) {
+    SCOPED_TRACE(sentAgain ? "sent again" : "not sent again");
+    FirmwareReceiver receiver;
+    EXPECT_EQ(receiver.take(Block(16, 1)), "");
+    receiver.lost("firmware block: the station stopped sending the list");
+    if (sentAgain) EXPECT_EQ(receiver.take(Block(16, 2)), "");
+    EXPECT_EQ(receiver.finish(), sentAgain);
+    EXPECT_EQ(receiver.installed().empty(), !sentAgain);
+  }
+}
+
 TEST(Firmware, EndCommandWaitsForTheLastBlock) {
   UnitUpgrade u;
   u.sim.command(++u.seq, command::kFirmwareBlock);

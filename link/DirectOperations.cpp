@@ -103,6 +103,7 @@ int16_t DirectRead(SerialPort* port, const char* dest, const char* offset, char*
 int16_t SendRegister(SerialPort* port, const StationMemory& memory, int offset) {
   // The record would reach past the map's end; say so before reading a byte.
   if (offset < 0 || offset > 255 - 15) return kErrMapBoundary;
+  if (!port) return kErrOpenPort;
   uint8_t* map = memory.map();
   if (!map) return kErrZeroLength;
   uint8_t bytes[16];

@@ -126,7 +126,8 @@ void LinkEngine::listRequested(const Record& request) {
   const uint8_t size = plan->chunkSize;
   uint16_t total = plan->total;
   std::size_t sent = 0;
-  uint8_t sequence = 0;
+  // The last chunk of a list is always numbered FF, also when it is the only one.
+  uint8_t sequence = total == size ? kFinalChunk : 0;
   int unansweredRounds = 0;
   uint8_t bytes[255];
   std::string chunk, expected, frame;

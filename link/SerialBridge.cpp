@@ -80,9 +80,9 @@ int16_t InitComPort(int baud, int stopBits) {
 uint8_t* NewMap(uint8_t* map) {
   Library& lib = Lib();
   std::lock_guard lock(lib.lifecycle);
+  // The upload counters are not reset: a caller compares them with what it
+  // read before, and a reopened port must not make an upload look finished.
   lib.memory.setMap(map);
-  lib.uploadsDone.store(0);
-  lib.uploadsCompleted.store(0);
   if (!lib.engine) {
     lib.engine = std::make_unique<LinkEngine>(
         LinkShared{lib.ports, lib.memory, lib.queue, lib.pollAnswer, lib.uploadsDone, lib.uploadsCompleted});
@@ -134,6 +134,11 @@ int16_t Close(void) {
     }
   }
   lib.queue.clear();
+  // The caller may free its list once the link is closed; a later NewMap
+  // must not start a thread that writes chunks into it before NewList. The
+  // map stays: NewMap always brings a new one for the thread, and the direct
+  // operations, meant for a port without the thread, read the one given last.
+  lib.memory.setList(nullptr, 0);
   return result;
 }
 

@@ -54,9 +54,17 @@ void StationMemory::setList(uint8_t* buffer, uint16_t length) {
   listLength_ = buffer ? length : 0;
 }
 
+// The unit sends a list's chunks one after the other and repeats one only
+// when our acknowledgement went astray, so a chunk that is not the next one
+// is a repeat, or the tail of a list that the caller gave up on and reset:
+// it is acknowledged by the caller but never stored. The final chunk counts
+// only after a chunk of the same list: a repeated final chunk of the list
+// before, arriving just after the reset, would otherwise complete the new
+// list over the old list's bytes.
 bool StationMemory::takeChunk(uint8_t sequence, std::span<const uint8_t> bytes) {
   const int16_t status = listStatus_.load();
-  if (status > sequence || status == kFinalChunk) return false;
+  const bool next = sequence == kFinalChunk ? status >= 1 && status < kFinalChunk : status == sequence;
+  if (!next) return false;
   {
     std::lock_guard lock(listMutex_);
     const std::size_t place = sequence == kFinalChunk ? kFinalChunkPlace : kChunkStride * sequence;

@@ -38,7 +38,8 @@ class StationMemory {
 
   void setList(uint8_t* buffer, uint16_t length);
   // Download of chunk `sequence`: stored (bytes inside the list length only)
-  // when the download has not passed it and is not complete; true then.
+  // when it is the next chunk of the list, or the final chunk after at least
+  // one other; true then.
   bool takeChunk(uint8_t sequence, std::span<const uint8_t> bytes);
   int16_t listStatus(bool clear);
 

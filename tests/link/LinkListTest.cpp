@@ -16,9 +16,18 @@ std::string Chunk(uint8_t sender, uint8_t sequence, std::vector<uint8_t> bytes) 
 
 class ListLink : public LinkFixture {
  protected:
+  // The upload counters run for the library's lifetime; a test counts from
+  // where they stood when it began.
+  void SetUp() override {
+    LinkFixture::SetUp();
+    doneBefore_ = ListUploadsDone();
+    completedBefore_ = ListUploadsCompleted();
+  }
+  int32_t UploadsDone() const { return ListUploadsDone() - doneBefore_; }
+  int32_t UploadsCompleted() const { return ListUploadsCompleted() - completedBefore_; }
   bool WaitForUploads(int32_t count) {
     for (int i = 0; i < 400; ++i) {
-      if (ListUploadsDone() == count) return true;
+      if (UploadsDone() == count) return true;
       std::this_thread::sleep_for(5ms);
     }
     return false;
@@ -34,6 +43,9 @@ class ListLink : public LinkFixture {
     EXPECT_EQ(SendPkt(text), 1);
     return text;
   }
+
+  int32_t doneBefore_ = 0;
+  int32_t completedBefore_ = 0;
 };
 
 TEST_F(ListLink, DownloadStoresEachChunkOnceAndCountsProgress) {
@@ -59,9 +71,40 @@ TEST_F(ListLink, DownloadStoresEachChunkOnceAndCountsProgress) {
   EXPECT_EQ(ListSts(0), 0);
 }
 
+// After the caller's reset only the start of a new list counts: the final
+// chunk of the list before, repeated because our acknowledgement was lost,
+// and the tail of a list the caller gave up on are acknowledged, as the unit
+// needs, but stored nowhere and complete nothing.
+TEST_F(ListLink, LateChunksOfAnEarlierListCompleteNothing) {
+  ListSts(1);
+  unit.exchange(Chunk(0x10, 0x00, Filled(0x11)));
+  unit.exchange(Chunk(0x10, 0xFF, Filled(0x1F)));
+  ASSERT_EQ(ListSts(1), 255);
+
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0xFF, Filled(0xEE))), "[*" + MakeChunkAck(0x10, 0x64, 0xFF) + "]");
+  EXPECT_EQ(ListSts(0), 0) << "a repeated final chunk is not a new list";
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0x05, Filled(0xEE))), "[*" + MakeChunkAck(0x10, 0x64, 0x05) + "]");
+  EXPECT_EQ(ListSts(0), 0) << "a chunk from the middle of a list is not its start";
+  EXPECT_EQ(ListByte(624), 0x1F);
+  EXPECT_EQ(ListByte(80), 0x00);
+
+  unit.exchange(Chunk(0x10, 0x00, Filled(0x21)));
+  EXPECT_EQ(ListSts(0), 1);
+  unit.exchange(Chunk(0x10, 0x02, Filled(0xEE)));
+  EXPECT_EQ(ListSts(0), 1) << "a gap is not filled by a later chunk";
+  unit.exchange(Chunk(0x10, 0x01, Filled(0x22)));
+  unit.exchange(Chunk(0x10, 0xFF, Filled(0x2F)));
+  EXPECT_EQ(ListSts(0), 255);
+  EXPECT_EQ(ListByte(0), 0x21);
+  EXPECT_EQ(ListByte(16), 0x22);
+  EXPECT_EQ(ListByte(32), 0x00);
+  EXPECT_EQ(ListByte(624), 0x2F);
+}
+
 TEST_F(ListLink, DownloadNeverWritesPastTheRegisteredLength) {
   NewList(list(), 100);
   ListSts(1);
+  for (uint8_t n = 0; n < 6; ++n) unit.exchange(Chunk(0x10, n, Filled(0xC0)));
   EXPECT_EQ(unit.exchange(Chunk(0x10, 0x06, Filled(0xC6))), "[*" + MakeChunkAck(0x10, 0x64, 0x06) + "]");
   EXPECT_EQ(unit.exchange(Chunk(0x10, 0xFF, Filled(0xCF))), "[*" + MakeChunkAck(0x10, 0x64, 0xFF) + "]");
   for (std::size_t i = 96; i < 100; ++i) EXPECT_EQ(ListByte(i), 0xC6);
@@ -80,7 +123,7 @@ TEST_F(ListLink, UploadSendsChunksUntilEachExactAcknowledgement) {
     return MakeFrame(Rec(0x10, 0x64, 0x90, sequence, RecordType::ListChunk, listBytes(from)));
   };
   QueueRecord();
-  ASSERT_EQ(ListUploadsDone(), 0);
+  ASSERT_EQ(UploadsDone(), 0);
 
   EXPECT_EQ(unit.exchange(MakeFrame(Rec(0x64, 0x10, 0x40, 0, RecordType::ListRequest, {16, 3}))), chunk(0x00, 0x30));
   // Anything but the exact acknowledgement travels on; after five the chunk comes again.
@@ -93,16 +136,18 @@ TEST_F(ListLink, UploadSendsChunksUntilEachExactAcknowledgement) {
   EXPECT_EQ(unit.exchange(MakeFrame(MakeChunkAck(0x64, 0x10, 0x01))), chunk(0xFF, 0x50)) << "the last is FF";
   unit.send(MakeFrame(MakeChunkAck(0x64, 0x10, 0xFF)));
   ASSERT_TRUE(WaitForUploads(1));
-  EXPECT_EQ(ListUploadsCompleted(), 1);
+  EXPECT_EQ(UploadsCompleted(), 1);
   EXPECT_EQ(unit.exchange("[]"), "[]") << "the queue was emptied at the end of the upload";
 }
 
+// A list of one chunk: that chunk is the last, so it is numbered FF.
 TEST_F(ListLink, PanelUploadEndsWithItsReadRequest) {
   PutDescriptor(0x20, 0x0000, 0x0000);
   EXPECT_EQ(unit.exchange(MakeFrame(Rec(0x64, 0x2F, 0x20, 0, RecordType::ListRequest, {8, 1}))),
-            MakeFrame(Rec(0x2F, 0x64, 0x90, 0x00, RecordType::ListChunk, Filled(0, 8))));
-  EXPECT_EQ(unit.exchange(MakeFrame(MakeChunkAck(0x64, 0x2F, 0x00))), "[:012F644C0080049C]");
+            MakeFrame(Rec(0x2F, 0x64, 0x90, 0xFF, RecordType::ListChunk, Filled(0, 8))));
+  EXPECT_EQ(unit.exchange(MakeFrame(MakeChunkAck(0x64, 0x2F, 0xFF))), "[:012F644C0080049C]");
   ASSERT_TRUE(WaitForUploads(1));
+  EXPECT_EQ(UploadsCompleted(), 1);
 }
 
 TEST_F(ListLink, SilentRequesterIsGivenUpAfterThreeRounds) {
@@ -115,7 +160,7 @@ TEST_F(ListLink, SilentRequesterIsGivenUpAfterThreeRounds) {
     if (round < 2) EXPECT_EQ(unit.receive(), chunk0) << "round " << round;
   }
   ASSERT_TRUE(WaitForUploads(1));
-  EXPECT_EQ(ListUploadsCompleted(), 0) << "an abandoned upload ended but did not complete";
+  EXPECT_EQ(UploadsCompleted(), 0) << "an abandoned upload ended but did not complete";
   EXPECT_EQ(unit.receive(300ms), "") << "no read request after an abandoned upload";
   EXPECT_EQ(unit.exchange("[]"), "[]") << "the line is answered again, the queue is empty";
 }
@@ -126,8 +171,8 @@ TEST_F(ListLink, CloseDoesNotWaitForAnUnfinishedUpload) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Close(), 1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "not the 45 s of unanswered rounds";
-  EXPECT_EQ(ListUploadsDone(), 1);
-  EXPECT_EQ(ListUploadsCompleted(), 0);
+  EXPECT_EQ(UploadsDone(), 1);
+  EXPECT_EQ(UploadsCompleted(), 0);
 }
 
 TEST_F(ListLink, UploadRequestsOutsideTheListAreIgnored) {
@@ -144,9 +189,42 @@ TEST_F(ListLink, UploadRequestsOutsideTheListAreIgnored) {
     SCOPED_TRACE(c.name);
     if (c.descriptor + 15 < 256) PutDescriptor(c.descriptor, c.start, 0);
     EXPECT_EQ(unit.exchange(MakeFrame(Rec(0x64, 0x10, c.descriptor, 0, RecordType::ListRequest, c.data)), 200ms), "");
-    EXPECT_EQ(ListUploadsDone(), 0);
+    EXPECT_EQ(UploadsDone(), 0);
   }
   EXPECT_EQ(unit.exchange("[]"), "[]");
+}
+
+}  // namespace
+
+namespace {
+
+// A caller may free its list once the link is closed. A reopened link must
+// write nothing into it, nor into the old map, before it is given new ones; its
+// upload counters go on from where they stood, so that a transfer which
+// compares them with an earlier reading cannot take a reopen for an upload.
+TEST_F(ListLink, ReopenedLinkForgetsTheOldMapAndListAndKeepsCounting) {
+  PutDescriptor(0x20, 0x0000, 0x0000);
+  unit.exchange(MakeFrame(Rec(0x64, 0x10, 0x20, 0, RecordType::ListRequest, {16, 1})));
+  unit.send(MakeFrame(MakeChunkAck(0x64, 0x10, 0xFF)));
+  ASSERT_TRUE(WaitForUploads(1));
+  ASSERT_EQ(Close(), 1);
+  EXPECT_EQ(SendReg(0x30), -1) << "no port";
+
+  std::vector<uint8_t> newMap(kMapSize, 0);
+  ASSERT_EQ(OpenPort(0), 1);
+  ASSERT_EQ(InitComPort(19200, 0), 1);
+  NewMap(newMap.data());
+  Synchronise();
+  EXPECT_EQ(UploadsDone(), 1);
+  EXPECT_EQ(UploadsCompleted(), 1);
+
+  ListSts(1);
+  EXPECT_EQ(unit.exchange(Chunk(0x10, 0x00, Filled(0x77))), "[*:0010649000A05C]");
+  EXPECT_EQ(unit.exchange(MakeFrame(Rec(0x64, 0x10, 0x30, 0, RecordType::DataWrite, {0x42}))), "[*]");
+  EXPECT_EQ(ListByte(0), 0x00) << "the old list was written after Close";
+  EXPECT_EQ(MapByte(256 + 0x30), 0x00) << "the old map was written after Close";
+  EXPECT_EQ(std::atomic_ref<uint8_t>(newMap[256 + 0x30]).load(), 0x42);
+  ASSERT_EQ(Close(), 1);
 }
 
 }  // namespace

@@ -319,6 +319,9 @@ ProgramDecodeResult DecodeProgramImage(UnitSession& session, int position, bool 
   uint8_t image[kProgramImageSize];
   session.readListBuffer(image);
   if (!ProgramImagePlausible(image)) return ProgramDecodeResult::Bad;
+  // An image of another position is a list left over from an earlier request
+  // (a late repeat on the line): never store it in this place.
+  if (image[kProgramPosition] != position) return ProgramDecodeResult::Bad;
 
   if (listUpdate) {
     const bool running = session.shownStatus().runningProgram == position;

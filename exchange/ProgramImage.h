@@ -66,7 +66,7 @@ bool EncodeProgramImage(UnitSession& session, int position);
 enum class ProgramDecodeResult {
   Taken,        // stored into the program
   Declined,     // the user kept the program in memory
-  Bad,          // implausible image: not stored, ask the unit again
+  Bad,          // implausible image, or one of another position: not stored, ask again
   NoProject,    // no active project
   NoRoom,       // the position lies beyond the 50 programs a project holds
 };

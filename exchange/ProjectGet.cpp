@@ -91,11 +91,13 @@ void ProjectTransfer::GetProjectStep() {
   int& st = s.m_nGetState;
   switch (st) {
     case 1:
-      ZeroList();
       RegisterList();
       st = 2;
       break;
     case 2:
+      // Every request starts from an empty buffer and a reset status, so
+      // nothing left from the list before can make this one look complete.
+      ZeroList();
       link.listStatus(true);
       IssueUnitCommand(m_session, unit_command::kOfferProgram, m_wXferProgram);
       SendControlBlock(m_session);
@@ -163,13 +165,13 @@ void ProjectTransfer::GetProjectStep() {
     }
     case 9:
       if (s.hasFlag(LF_PROGRAM_HANDLED)) {
-        ZeroList();
         RegisterList();
         st = 10;
       }
       break;
     case 10:
     case 18:
+      ZeroList();
       link.listStatus(true);
       IssueUnitCommand(m_session, st == 10 ? unit_command::kOfferSetup : unit_command::kOfferFaultLog);
       SendControlBlock(m_session);
@@ -195,7 +197,6 @@ void ProjectTransfer::GetProjectStep() {
       st = 17;
       break;
     case 17:
-      ZeroList();
       RegisterList();
       m_nXferWait = 0;
       st = 18;

@@ -122,7 +122,13 @@ void ProjectTransfer::SendProjectStep() {
       break;
     case 2:
       link.listStatus(true);
-      EncodeProgramImage(m_session, m_wXferProgram);
+      // The program went away under the send (the project was edited or
+      // closed): the buffer still holds the image before, which must not go
+      // out under this number.
+      if (!EncodeProgramImage(m_session, m_wXferProgram)) {
+        TransferFailed();
+        break;
+      }
       WriteXferArea();
       st = 3;
       break;

@@ -105,6 +105,20 @@ TEST_F(TransferTest, SpoiledListIsAskedForAgainButNotForever) {
   EXPECT_LT(ticks, 100);
 }
 
+// The list of the program before, repeated late on the line, lands in the
+// buffer of the next request: its checksum is right, its position is not.
+TEST_F(TransferTest, ImageOfAnotherPositionIsAskedForAgain) {
+  auto original = MakeProject(3);
+  unitHolds(*original, "P");
+  goOnline();
+  player.staleNextPrograms = 1;
+  transfer.GetProjectFromUnit();
+  runTransfer();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(player.offers, 3 + 1 + 1 + 1);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(SameOnTheLine(*original, *shell.projects.back(), n), 1) << n;
+}
+
 TEST_F(TransferTest, ListThatNeverArrivesIsBoundedToo) {
   player.status.programCount = 1;
   player.programLists[1] = std::vector<uint8_t>(640, 0);  // the marker never arrives
@@ -141,6 +155,23 @@ TEST_F(TransferTest, SendPutsEveryProgramThenTheSetupWithoutLosingRecords) {
   for (const auto& r : lostRecords()) EXPECT_EQ(r.substr(5), "6430808060") << r;
   EXPECT_EQ(count(7), 10);  // not one restart
   EXPECT_TRUE(session.state().m_bProjectObtained);
+}
+
+// A program deleted while the send runs: the image still in the buffer (the
+// program before) must not go to the unit under the deleted one's number.
+TEST_F(TransferTest, ProgramGoneDuringTheSendFailsIt) {
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  transfer.SendProjectToUnit();
+  while (session.state().transferActive() && player.fetched.size() < 2) tick();
+  ASSERT_EQ(player.fetched.size(), 2u);
+  project->m_programs.pop_back();
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
+  EXPECT_EQ(host.lastMessage().title, "Transfer Failed!");
+  EXPECT_EQ(player.fetched.size(), 2u);
+  EXPECT_EQ(count(7), 2);
 }
 
 TEST_F(TransferTest, FactoryOnlySendStartsAtTheSetup) {

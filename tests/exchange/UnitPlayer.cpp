@@ -137,7 +137,12 @@ void UnitPlayer::command(const PlayedCommand& c) {
 void UnitPlayer::offer() {
   std::vector<uint8_t> list;
   if (m_offerCode == 8) {
-    auto it = programLists.find(m_offerParam);
+    int position = m_offerParam;
+    if (staleNextPrograms > 0 && programLists.count(position - 1)) {
+      --staleNextPrograms;
+      --position;
+    }
+    auto it = programLists.find(position);
     list = it != programLists.end() ? it->second : ValidList(static_cast<uint8_t>(m_offerParam));
   } else if (m_offerCode == 10) {
     list = setupList.empty() ? ValidList(0xA0) : setupList;

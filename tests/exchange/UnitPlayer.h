@@ -49,6 +49,7 @@ class UnitPlayer {
   std::vector<uint8_t> setupList;                    // command 10
   std::vector<uint8_t> faultLogList;                 // command 17
   int spoilNextLists = 0;  // offers whose byte sum is spoiled
+  int staleNextPrograms = 0;  // program offers answered with the list before (a late repeat)
 
   std::vector<PlayedCommand> commands;
   std::vector<FetchedList> fetched;

@@ -118,6 +118,12 @@ void FirmwareUpgrade::Step() {
     RunPanelUpgrade();
 }
 
+// A fetch that broke off leaves the unit without the block: it goes again
+// through the block retry, within its bound, instead of counting as sent.
+bool FirmwareUpgrade::BlockDelivered() const {
+  return m_session.link().listUploadsCompleted() != m_completedSeen;
+}
+
 uint8_t FirmwareUpgrade::echo(bool panel) const {
   int unit = panel ? kPanelImageUnit : m_session.selectedUnit();
   return m_session.map().statusByte(unit, status_offset::kCmdEcho);
@@ -201,6 +207,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       break;
     case 3:
       m_uploadsSeen = link.listUploadsDone();
+      m_completedSeen = link.listUploadsCompleted();
       m_descriptorQueued = false;
       IssueUnitCommand(m_session, unit_command::kUpgradeStep34);
       SendControlBlock(m_session);
@@ -218,6 +225,10 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
           // queued before it may be gone, so the next one starts afresh.
           s.clearFlag(LF_POLL_PENDING);
           m_descriptorQueued = false;
+          if (!BlockDelivered()) {
+            FailedWait(false, kControlUnitFailureLimit);
+            break;
+          }
           m_nUpgradeFailures = 0;
           if (m_nUpgradeSent < m_nUpgradeTotal) {
             s.m_nUpgradeCtlState = 2;
@@ -297,6 +308,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
       break;
     case 3:
       m_uploadsSeen = link.listUploadsDone();
+      m_completedSeen = link.listUploadsCompleted();
       ShortCommand(unit_command::kUpgradeStep34);
       m_nUpgradeWait = 0;
       s.m_nUpgradePanelState = 4;
@@ -305,6 +317,10 @@ void FirmwareUpgrade::RunPanelUpgrade() {
       const bool uploaded = link.listUploadsDone() != m_uploadsSeen;
       if (uploaded && s.hasFlag(LF_POLL_PENDING) && !acknowledged(true))
         s.clearFlag(LF_POLL_PENDING);
+      if (uploaded && !BlockDelivered()) {
+        FailedWait(true, kPanelFailureLimit);
+        break;
+      }
       if (acknowledged(true) && (uploaded || result(true) != 0)) {
         if (result(true) == 0) {
           m_nUpgradeFailures = 0;

@@ -67,6 +67,7 @@ class FirmwareUpgrade {
   uint8_t echo(bool panel) const;
   uint8_t result(bool panel) const;
   bool acknowledged(bool panel) const;
+  bool BlockDelivered() const;
   void FailedWait(bool panel, int limit);
 
   UnitSession& m_session;
@@ -81,6 +82,7 @@ class FirmwareUpgrade {
   int m_nUpgradeFailures = 0;
   float m_fUpgradePct = 0.0f;
   int32_t m_uploadsSeen = 0;
+  int32_t m_completedSeen = 0;  // completed uploads at the same moment
   bool m_descriptorQueued = false;
   UpgradeOutcome m_outcome = UpgradeOutcome::None;
   UpgradeBlock m_staging{};

@@ -242,3 +242,29 @@ TEST_F(UpgradeTest, PanelThatNeverAnswersIsAbortedAfterSixFailures) {
   EXPECT_EQ(count(34), kPanelFailureLimit + 1);
   EXPECT_EQ(session.map().own(0xD1), 0x11);
 }
+
+// A block whose fetch broke off never reached the unit: it goes again, and
+// the blocks the unit holds in the end are the file's, each once, in order.
+TEST_F(UpgradeTest, BlockWhoseFetchBrokeOffIsSentAgain) {
+  for (bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "panel" : "control unit");
+    player = UnitPlayer{link};
+    player.abandonFetches = 1;
+    const std::string text = FirmwareText(40);
+    writeFirmware(panel ? kPanelFirmwareName : kControlUnitFirmwareName, text);
+    if (panel) {
+      host.script({Answer::Yes, Answer::Yes});
+      ASSERT_TRUE(upgrade.StartPanelUpgrade());
+    } else {
+      host.script({Answer::Yes});
+      ASSERT_TRUE(upgrade.StartControlUnitUpgrade());
+    }
+    run();
+    EXPECT_EQ(upgrade.outcome(), UpgradeOutcome::Succeeded);
+    const auto expected = ExpectedBlocks(text);
+    ASSERT_EQ(player.fetched.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_TRUE(std::equal(expected[i].begin(), expected[i].end(), player.fetched[i].bytes.begin())) << i;
+    EXPECT_EQ(count(34), static_cast<int>(expected.size()) + 1);
+  }
+}

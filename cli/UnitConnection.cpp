@@ -39,12 +39,18 @@ std::string ParseUnitOptions(const std::vector<std::string>& args, UnitOptions& 
     } else if (a == "--yes") {
       options.yes = true;
     } else if (a == "--timeout") {
-      if (!value(v)) return "--timeout needs seconds";
+      const std::string expected = "--timeout needs seconds " + std::to_string(kMinConnectSeconds) + ".." +
+                                   std::to_string(kMaxConnectSeconds);
+      if (!value(v)) return expected;
+      int seconds = 0;
       try {
-        options.connectSeconds = std::stoi(v);
+        seconds = std::stoi(v);
       } catch (...) {
-        return "--timeout needs seconds, not \"" + v + "\"";
+        seconds = 0;
       }
+      if (seconds < kMinConnectSeconds || seconds > kMaxConnectSeconds || std::to_string(seconds) != v)
+        return expected + ", not \"" + v + "\"";
+      options.connectSeconds = seconds;
     } else {
       options.rest.push_back(a);
     }
@@ -122,8 +128,8 @@ bool UnitConnection::connect() {
   }
   m_session.attachLink();
   m_network.SetPcControl();
-  const int ticks = m_options.connectSeconds * 5;
-  for (int i = 0; i < ticks && !m_session.state().m_bOnline; ++i) tick();
+  const int64_t ticks = int64_t{m_options.connectSeconds} * 5;
+  for (int64_t i = 0; i < ticks && !m_session.state().m_bOnline; ++i) tick();
   if (!m_session.state().m_bOnline) {
     m_err << "COM" << m_options.port << ": Unit is not Online (no answer within "
           << m_options.connectSeconds << " s)\n";

@@ -21,12 +21,15 @@
 
 namespace zelvanectl {
 
+inline constexpr int kMinConnectSeconds = 1;
+inline constexpr int kMaxConnectSeconds = 3600;
+
 // The options every unit command takes.
 struct UnitOptions {
   int port = 0;            // 1..16 (COM1..COM16)
   uint16_t units = CMorletDoc::kMetric;
   bool yes = false;        // answer questions yes (else the safe answer, no)
-  int connectSeconds = 30;
+  int connectSeconds = 30;  // kMinConnectSeconds..kMaxConnectSeconds
   std::vector<std::string> rest;  // arguments the command reads itself
 };
 

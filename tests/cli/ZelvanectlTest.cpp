@@ -94,6 +94,10 @@ TEST_F(ZelvanectlRun, FailuresExitNonZeroWithTheMessage) {
       {"import " + P("broken.json") + " -o " + P("x.prj"), P("broken.json") + ": not valid JSON\n"},
       {"import " + P("bad.json"), "usage: zelvanectl import FILE.json -o FILE.prj\n"},
       {"frobnicate", "zelvanectl: unknown command \"frobnicate\"\n"},
+      // Refused before any port is opened, so a huge figure cannot overflow.
+      {"status --port 1 --timeout 429496730", "zelvanectl: --timeout needs seconds 1..3600, not \"429496730\"\n"},
+      {"status --port 1 --timeout 0", "zelvanectl: --timeout needs seconds 1..3600, not \"0\"\n"},
+      {"get --port 1 --timeout 5s -o " + P("x.prj"), "zelvanectl: --timeout needs seconds 1..3600, not \"5s\"\n"},
   };
   for (const auto& c : cases) {
     CliRun run = Zelvanectl(c.args, m_dir);

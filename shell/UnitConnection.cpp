@@ -15,6 +15,10 @@ UnitConnection::UnitConnection(Host& host, TransferShell& shell, const std::stri
 UnitConnection::~UnitConnection() { close(); }
 
 bool UnitConnection::open(int comPort, const std::string& device) {
+  // What was moving over the old port cannot go on over a new one: the unit
+  // would be left with half a list, and the link's view of it starts afresh.
+  if (m_session.state().transferActive()) m_transfer.TransferFailed();
+  if (m_upgrade.running()) m_upgrade.AbortUpgrade();
   close();
   const int portIndex = comPort - 1;
   m_portOpened = false;

@@ -136,6 +136,27 @@ TEST(Unitsim, FirmwareUpgradeOfTheControlUnit) {
     if (!file.count(address)) ASSERT_EQ(byte, 0) << "stray byte at " << std::hex << address;
 }
 
+// The unit's fetch of a block breaks off (three copies of one chunk lost):
+// that block goes again, and the unit ends up with the whole file.
+TEST(Unitsim, UpgradeWithABrokenBlockFetchSendsTheBlockAgain) {
+  UnitsimProcess unit;
+  ASSERT_TRUE(unit.start());
+  const std::string text = zelvane::testing::FirmwareText(70);
+  std::ofstream(unit.dir() / "U900101.HEX", std::ios::binary) << text;
+  ASSERT_EQ(unit.control("lose :101064900571 3 pc"), "ok");
+  RunResult r = unit.ctl("upgrade --port 1 --yes U900101.HEX");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Firmware Upgrade Successful"), std::string::npos) << r.err;
+  EXPECT_EQ(json::parse(unit.control("dump status"))["trouble"]["framesLost"], 3) << "the fault was not met";
+  const ByteImage file = FileImage(text);
+  const ByteImage held = UnitImage(json::parse(unit.control("dump firmware")));
+  for (const auto& [address, byte] : file) {
+    const auto it = held.find(address);
+    ASSERT_NE(it, held.end()) << "missing byte at " << std::hex << address;
+    ASSERT_EQ(int(it->second), int(byte)) << "byte at " << std::hex << address;
+  }
+}
+
 TEST(Unitsim, InvalidFirmwareFileSendsNothing) {
   UnitsimProcess unit;
   ASSERT_TRUE(unit.start());
@@ -149,6 +170,22 @@ TEST(Unitsim, InvalidFirmwareFileSendsNothing) {
   json status = json::parse(unit.control("dump status"));
   EXPECT_EQ(status["firmwareBlocks"], 0);
   EXPECT_NE(status["unitMode"], 9);
+}
+
+// The PC's acknowledgement of program 1's final chunk is lost: the unit sends
+// that chunk again while the PC already asks for program 2. The late repeat
+// must not pass for program 2: the get ends with every program in its place.
+TEST(Unitsim, GetWithTheFinalAcknowledgementLostIsEqual) {
+  UnitsimProcess unit;
+  ASSERT_TRUE(unit.start());
+  WriteProject(unit.dir() / "LINE4.prj", 4);
+  ASSERT_EQ(unit.ctl("send LINE4.prj --port 1 --yes").status, 0);
+  ASSERT_EQ(unit.control("lose :00106490FFA0 1 pc"), "ok");
+  RunResult got = unit.ctl("get --port 1 -o GOT.prj");
+  ASSERT_EQ(got.status, 0) << got.err;
+  EXPECT_NE(got.out.find("received 4 programs"), std::string::npos) << got.out;
+  EXPECT_EQ(json::parse(unit.control("dump status"))["trouble"]["framesLost"], 1) << "the fault was not met";
+  EXPECT_EQ(Programs(Export(unit, "LINE4.prj")), Programs(Export(unit, "GOT.prj")));
 }
 
 // On a line that spoils one frame in twenty, a transfer either completes with

@@ -35,12 +35,17 @@ if command -v setarch >/dev/null && setarch "$(uname -m)" -R true 2>/dev/null; t
   tsan_prefix=(setarch "$(uname -m)" -R)
 fi
 
+# The table of targeted frame losses (one frame of each kind lost on purpose,
+# two companion runs a case) runs in the full build only, many cases at a
+# time: they wait on the line, not on the processor (about 2 minutes).
 echo "=== tests: sanitizers (address, undefined)"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE targeted
 echo "=== tests: sanitizer (thread)"
 # The end-to-end tests (zelvanectl and unitsim as child processes, a minute
 # each) run in the other two builds only, which keeps this pass short; the
 # link thread against unitsim is still covered here by the pty tests.
-"${tsan_prefix[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE integration
+"${tsan_prefix[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE 'integration|targeted'
 echo "=== tests: full build"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE targeted
+echo "=== tests: targeted frame losses"
+ctest --test-dir build --output-on-failure -j 13 -L targeted

@@ -31,7 +31,7 @@ struct LossCase {
 };
 
 // The command block a command travels in, whatever its sequence number.
-#define COMMAND(param, code) ":101064B00000..00" param "000000.." code
+#define COMMAND(param, code) ":101064B00000...." param "000000.." code
 
 const LossCase kCases[] = {
     // A get of two programs: program 1 is fetched, then program 2, setup, fault log.
@@ -64,6 +64,8 @@ const LossCase kCases[] = {
 };
 
 #undef COMMAND
+
+void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name << " (" << c.sender << ": " << c.frame << ")"; }
 
 // Two programs that differ from each other and from the unit's own.
 void WriteProject(const fs::path& path, int seed) {

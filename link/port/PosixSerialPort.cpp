@@ -138,6 +138,10 @@ class PosixSerialPort final : public SerialPort {
   bool close() override {
     if (fd_ < 0) return true;
     ioctl(fd_, TIOCNXCL);  // a port other processes still hold open stays usable for them
+    // The descriptor is gone even when close reports an error (Linux releases
+    // it before it reports EINTR or EIO); closing it again later could close
+    // a descriptor that another part of the program has opened meanwhile. So
+    // it is forgotten either way, and the error is only reported.
     const bool ok = ::close(fd_) == 0;
     ::close(wakeRead_);
     ::close(wakeWrite_);

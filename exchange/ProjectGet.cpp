@@ -108,7 +108,7 @@ void ProjectTransfer::GetProjectStep() {
     case 11:
     case 19:
       WriteXferArea();
-      m_nXferWait = 0;
+      m_xferWait.restart(now());
       ++st;
       break;
     case 4:
@@ -125,7 +125,7 @@ void ProjectTransfer::GetProjectStep() {
     case 13:
     case 21:
       link.sendPacket(ListRequestRecord(m_session.selectedUnit()));
-      m_nXferWait = 0;
+      m_xferWait.restart(now());
       ++st;
       break;
     case 6:
@@ -198,7 +198,7 @@ void ProjectTransfer::GetProjectStep() {
       break;
     case 17:
       RegisterList();
-      m_nXferWait = 0;
+      m_xferWait.restart(now());
       st = 18;
       break;
     case 23:

@@ -59,7 +59,7 @@ void ProjectTransfer::BeginSend() {
   s.m_bSystemChanged = false;
   m_nXferRetries = 0;
   s.clearFlag(LF_POLL_PENDING);
-  m_nXferWait = 0;
+  m_xferWait.restart(now());
 }
 
 void ProjectTransfer::StartProgramSend(int position) {
@@ -88,13 +88,13 @@ void ProjectTransfer::SendProjectStep() {
         IssueUnitCommand(m_session, unit_command::kAfterRunProgramZero);
         SendControlBlock(m_session);
         m_issuedClearRest = true;
-        m_nXferWait = 0;
+        m_xferWait.restart(now());
         st = kSendAwaitLastCommand;
         break;
       }
       ReadUnitStatus(m_session);
-      if (++m_nXferWait > kXferWaitTicks) {
-        m_nXferWait = 0;
+      if (m_xferWait.over(now(), kXferWaitMs)) {
+        m_xferWait.restart(now());
         ++m_nXferRetries;
         IssueUnitCommand(m_session, unit_command::kRunProgram, 0);
         SendControlBlock(m_session);
@@ -108,8 +108,8 @@ void ProjectTransfer::SendProjectStep() {
         break;
       }
       ReadUnitStatus(m_session);
-      if (++m_nXferWait > kXferWaitTicks) {
-        m_nXferWait = 0;
+      if (m_xferWait.over(now(), kXferWaitMs)) {
+        m_xferWait.restart(now());
         ++m_nXferRetries;
         if (m_issuedClearRest) IssueUnitCommand(m_session, unit_command::kAfterRunProgramZero);
         SendControlBlock(m_session);
@@ -117,7 +117,7 @@ void ProjectTransfer::SendProjectStep() {
       break;
     case 1:
       RegisterList();
-      m_nXferWait = 0;
+      m_xferWait.restart(now());
       st = 2;
       break;
     case 2:
@@ -141,14 +141,14 @@ void ProjectTransfer::SendProjectStep() {
       else
         IssueUnitCommand(m_session, unit_command::kTakeSetup);
       SendControlBlock(m_session);
-      m_nXferWait = 0;
+      m_xferWait.restart(now());
       ++st;
       break;
     case 4:
       if (WaitForAcknowledgement(st, 1)) {
         // The unit fetches the program after this announcement.
         link.sendPacket(TransferDescriptorRecord(m_session.selectedUnit()));
-        m_nXferWait = 0;
+        m_xferWait.restart(now());
         st = kSendAwaitProgramUpload;
       }
       break;
@@ -159,7 +159,7 @@ void ProjectTransfer::SendProjectStep() {
       if (link.listUploadsDone() != m_uploadsBefore && !CommandAcknowledged(m_session))
         s.clearFlag(LF_POLL_PENDING);
       if (WaitForAcknowledgement(st, 8)) {
-        m_nXferWait = 0;
+        m_xferWait.restart(now());
         st = kSendAwaitSetupUpload;
       }
       break;
@@ -168,7 +168,7 @@ void ProjectTransfer::SendProjectStep() {
         ++s.m_wXferDone;
         m_nXferRetries = 0;
         if (m_wXferProgram >= m_wXferCount) {
-          m_nSendSettle = 0;
+          m_sendSettle.restart(now());
           st = 5;
         } else {
           ++m_wXferProgram;
@@ -177,7 +177,7 @@ void ProjectTransfer::SendProjectStep() {
       }
       break;
     case 5:
-      if (++m_nSendSettle > kSendSettleTicks) st = 6;
+      if (m_sendSettle.over(now(), kSendSettleMs)) st = 6;
       break;
     case 6:
       RegisterList();
@@ -197,7 +197,7 @@ void ProjectTransfer::SendProjectStep() {
     }
     case kSendAwaitSetupUpload:
       if (WaitForUpload(st, 8)) {
-        m_nXferWait = 0;
+        m_xferWait.restart(now());
         st = kSendCheckUnitHolds;
       }
       break;
@@ -212,7 +212,7 @@ void ProjectTransfer::SendProjectStep() {
           FinishSend();
         else
           TransferFailed();
-      } else if (++m_nXferWait > kXferWaitTicks) {
+      } else if (m_xferWait.over(now(), kXferWaitMs)) {
         TransferFailed();
       }
       break;

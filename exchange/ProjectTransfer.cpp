@@ -23,6 +23,8 @@ ProjectTransfer::ProjectTransfer(UnitSession& session, TransferShell& shell)
 
 CMorletDoc* ProjectTransfer::project() const { return m_session.host().activeProject(); }
 
+uint32_t ProjectTransfer::now() const { return m_session.clock().now_ms(); }
+
 int ProjectTransfer::UnitProgramCount() const {
   return m_session.status(m_session.selectedUnit()).programCount;
 }
@@ -34,7 +36,7 @@ void ProjectTransfer::StartWindow(uint16_t total, bool get) {
   m_window.start(get ? TransferIcon::Get : TransferIcon::Send);
   m_outcome = TransferOutcome::Running;
   m_nXferRetries = 0;
-  m_nXferWait = 0;
+  m_xferWait.restart(now());
   m_nOfflineTicks = 0;
 }
 
@@ -79,7 +81,7 @@ bool ProjectTransfer::RetriesExhausted() {
 }
 
 void ProjectTransfer::Restart(int& machineState, int phaseStart) {
-  m_nXferWait = 0;
+  m_xferWait.restart(now());
   ++m_nXferRetries;
   machineState = phaseStart;
 }
@@ -88,14 +90,14 @@ bool ProjectTransfer::WaitForAcknowledgement(int& machineState, int phaseStart) 
   if (RetriesExhausted()) return false;
   if (CommandAcknowledged(m_session)) return true;
   ReadUnitStatus(m_session);
-  if (++m_nXferWait > kXferWaitTicks) Restart(machineState, phaseStart);
+  if (m_xferWait.over(now(), kXferWaitMs)) Restart(machineState, phaseStart);
   return false;
 }
 
 bool ProjectTransfer::WaitForList(int& machineState, int phaseStart) {
   if (RetriesExhausted()) return false;
   if (ListArrived()) return true;
-  if (++m_nXferWait > kXferWaitTicks) Restart(machineState, phaseStart);
+  if (m_xferWait.over(now(), kXferWaitMs)) Restart(machineState, phaseStart);
   return false;
 }
 
@@ -117,7 +119,7 @@ bool ProjectTransfer::WaitForUpload(int& machineState, int phaseStart) {
     }
     return true;
   }
-  if (++m_nXferWait > kXferWaitTicks) Restart(machineState, phaseStart);
+  if (m_xferWait.over(now(), kXferWaitMs)) Restart(machineState, phaseStart);
   return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "exchange/StepWait.h"
 #include "exchange/TransferStatus.h"
 
 class CMorletDoc;
@@ -15,9 +16,9 @@ namespace zelvane {
 class UnitSession;
 class TransferShell;
 
-inline constexpr int kXferWaitTicks = 60;     // a wait "exceeds 60" on its 61st tick
+inline constexpr uint32_t kXferWaitMs = HeartbeatsMs(60);  // over on the 61st heartbeat
 inline constexpr int kXferRetryLimit = 3;     // the 4th restart fails the transfer
-inline constexpr int kSendSettleTicks = 20;   // about 4 s after the last program
+inline constexpr uint32_t kSendSettleMs = HeartbeatsMs(20);  // about 4 s after the last program
 inline constexpr int kMaxUnitPrograms = 49;   // programs 1..49 besides the factory program
 inline constexpr int kFaultLogRefreshState = 17;
 
@@ -60,15 +61,16 @@ class ProjectTransfer {
   // Transfer bookkeeping (LinkState keeps the states and progress figures).
   uint16_t m_wXferProgram = 0;
   uint16_t m_wXferCount = 0;
-  int m_nXferWait = 0;
+  StepWait m_xferWait;
   int m_nXferRetries = 0;
-  int m_nSendSettle = 0;
+  StepWait m_sendSettle;
   bool m_bListUpdate = false;
   bool m_bProgramTaken = false;
   bool m_bUnitHasMore = false;
 
  private:
   CMorletDoc* project() const;
+  uint32_t now() const;
   void StartWindow(uint16_t total, bool get);
   void WriteXferArea();
   void ClearListMarker();

@@ -61,7 +61,7 @@ bool FirmwareUpgrade::LoadFile(const char* fixedName) {
   m_nUpgradeTotal = static_cast<int>(m_pUpgradeFile.size());
   m_nUpgradeSent = 0;
   m_nUpgradeBlockStart = 0;
-  m_nUpgradeWait = 0;
+  m_upgradeWait.restart(now());
   m_fUpgradePct = 0.0f;
   m_nUpgradeFailures = 0;
   return true;
@@ -120,6 +120,8 @@ void FirmwareUpgrade::Step() {
 
 // A fetch that broke off leaves the unit without the block: it goes again
 // through the block retry, within its bound, instead of counting as sent.
+uint32_t FirmwareUpgrade::now() const { return m_session.clock().now_ms(); }
+
 bool FirmwareUpgrade::BlockDelivered() const {
   return m_session.link().listUploadsCompleted() != m_completedSeen;
 }
@@ -168,7 +170,7 @@ void FirmwareUpgrade::BeginBlock(bool panel) {
       SendControlBlock(m_session);
     }
     m_nUpgradeFailures = 0;
-    m_nUpgradeWait = 0;
+    m_upgradeWait.restart(now());
     state = 5;
     return;
   }
@@ -180,7 +182,7 @@ void FirmwareUpgrade::BeginBlock(bool panel) {
 // A wait that ran out, or a block the unit refused: the block goes again, and
 // the failure counts, so a unit that keeps refusing ends the upgrade.
 void FirmwareUpgrade::FailedWait(bool panel, int limit) {
-  m_nUpgradeWait = 0;
+  m_upgradeWait.restart(now());
   ++m_nUpgradeFailures;
   m_nUpgradeSent = m_nUpgradeBlockStart;
   if (m_nUpgradeFailures > limit) {
@@ -199,7 +201,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       link.newList(m_session.listBufferForLink(), kListSize);
       m_staging.fill(0);
       m_session.writeListBuffer(m_staging.data());
-      m_nUpgradeWait = 0;
+      m_upgradeWait.restart(now());
       s.m_nUpgradeCtlState = 2;
       break;
     case 2:
@@ -211,7 +213,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       m_descriptorQueued = false;
       IssueUnitCommand(m_session, unit_command::kUpgradeStep34);
       SendControlBlock(m_session);
-      m_nUpgradeWait = 0;
+      m_upgradeWait.restart(now());
       s.m_nUpgradeCtlState = 4;
       break;
     case 4: {
@@ -235,7 +237,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
           } else {
             IssueUnitCommand(m_session, unit_command::kUpgradeStep35);
             SendControlBlock(m_session);
-            m_nUpgradeWait = 0;
+            m_upgradeWait.restart(now());
             s.m_nUpgradeCtlState = 5;
           }
           break;
@@ -247,12 +249,12 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
         }
         link.sendPacket(TransferDescriptorRecord(m_session.selectedUnit()));
         m_descriptorQueued = true;
-        m_nUpgradeWait = 0;
+        m_upgradeWait.restart(now());
         break;
       } else {
         ReadUnitStatus(m_session);
       }
-      if (++m_nUpgradeWait > kUpgradeWaitTicks) {
+      if (m_upgradeWait.over(now(), kUpgradeWaitMs)) {
         m_descriptorQueued = false;
         FailedWait(false, kControlUnitFailureLimit);
       }
@@ -280,8 +282,8 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
         break;
       }
       ReadUnitStatus(m_session);
-      if (++m_nUpgradeWait > kUpgradeWaitTicks) {
-        m_nUpgradeWait = 0;
+      if (m_upgradeWait.over(now(), kUpgradeWaitMs)) {
+        m_upgradeWait.restart(now());
         s.m_nUpgradeCtlState = 1;
         if (++m_nUpgradeFailures > kControlUnitFailureLimit) AbortUpgrade();
       }
@@ -300,7 +302,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
       link.newList(m_session.listBufferForLink(), kListSize);
       m_staging.fill(0);
       m_session.writeListBuffer(m_staging.data());
-      m_nUpgradeWait = 0;
+      m_upgradeWait.restart(now());
       s.m_nUpgradePanelState = 2;
       break;
     case 2:
@@ -310,7 +312,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
       m_uploadsSeen = link.listUploadsDone();
       m_completedSeen = link.listUploadsCompleted();
       ShortCommand(unit_command::kUpgradeStep34);
-      m_nUpgradeWait = 0;
+      m_upgradeWait.restart(now());
       s.m_nUpgradePanelState = 4;
       break;
     case 4: {
@@ -328,7 +330,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
             s.m_nUpgradePanelState = 2;
           } else {
             ShortCommand(unit_command::kUpgradeStep35);
-            m_nUpgradeWait = 0;
+            m_upgradeWait.restart(now());
             s.m_nUpgradePanelState = 5;
           }
         } else {
@@ -337,7 +339,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
         break;
       }
       ReadUnitStatus(m_session);
-      if (++m_nUpgradeWait > kUpgradeWaitTicks) FailedWait(true, kPanelFailureLimit);
+      if (m_upgradeWait.over(now(), kUpgradeWaitMs)) FailedWait(true, kPanelFailureLimit);
       break;
     }
     case 5:
@@ -357,7 +359,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
         break;
       }
       ReadUnitStatus(m_session);
-      if (++m_nUpgradeWait > kUpgradeWaitTicks) {
+      if (m_upgradeWait.over(now(), kUpgradeWaitMs)) {
         ShortCommand(unit_command::kUpgradeStep35);
         if (++m_nUpgradeFailures > 3) {
           // The panel restarts on its own once it has its firmware and may not

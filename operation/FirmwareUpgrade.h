@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "exchange/StepWait.h"
 #include "operation/UpgradeBlock.h"
 #include "operation/UpgradeProgress.h"
 
@@ -18,7 +19,7 @@ class UnitSession;
 // Station of the operator panel; its status lands in the image of unit 1.
 inline constexpr uint8_t kPanelStation = 0x2F;
 inline constexpr int kPanelImageUnit = 1;
-inline constexpr int kUpgradeWaitTicks = 60;      // a wait "exceeds 60" on its 61st tick
+inline constexpr uint32_t kUpgradeWaitMs = HeartbeatsMs(60);  // over on the 61st heartbeat
 inline constexpr int kControlUnitFailureLimit = 3;
 inline constexpr int kPanelFailureLimit = 6;
 
@@ -68,6 +69,7 @@ class FirmwareUpgrade {
   uint8_t result(bool panel) const;
   bool acknowledged(bool panel) const;
   bool BlockDelivered() const;
+  uint32_t now() const;
   void FailedWait(bool panel, int limit);
 
   UnitSession& m_session;
@@ -78,7 +80,7 @@ class FirmwareUpgrade {
   int m_nUpgradeTotal = 0;
   int m_nUpgradeSent = 0;
   int m_nUpgradeBlockStart = 0;
-  int m_nUpgradeWait = 0;
+  StepWait m_upgradeWait;
   int m_nUpgradeFailures = 0;
   float m_fUpgradePct = 0.0f;
   int32_t m_uploadsSeen = 0;

@@ -38,6 +38,8 @@ std::string ParseUnitOptions(const std::vector<std::string>& args, UnitOptions& 
         return "--units needs metric or english, not \"" + v + "\"";
     } else if (a == "--yes") {
       options.yes = true;
+    } else if (a == "--steady-pace") {
+      options.steadyPace = true;
     } else if (a == "--timeout") {
       const std::string expected = "--timeout needs seconds " + std::to_string(kMinConnectSeconds) + ".." +
                                    std::to_string(kMaxConnectSeconds);
@@ -104,16 +106,25 @@ UnitConnection::UnitConnection(const UnitOptions& options, std::ostream& err)
       m_upgrade(m_session, ProgramDirectory(), std::filesystem::current_path()),
       m_control(m_session, m_transfer, m_upgrade, m_network, m_shell) {
   m_session.state().m_bPcControl = true;
+  m_session.setPace(options.steadyPace ? Pace::Steady : Pace::Answers);
   m_control.install();
 }
 
 UnitConnection::~UnitConnection() { m_link.close(); }
 
+// One heartbeat; at the answer pace the machines also step every few
+// milliseconds while it is not yet due.
 void UnitConnection::tick() {
   if (m_ticked) {
-    const uint32_t due = m_lastTick + 200;
-    const int32_t wait = static_cast<int32_t>(due - m_clock.now_ms());
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    const uint32_t due = m_lastTick + kHeartbeatMs;
+    for (int32_t wait; (wait = static_cast<int32_t>(due - m_clock.now_ms())) > 0;) {
+      if (m_session.pace() != Pace::Answers) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int32_t>(wait, kAnswerStepMs)));
+      m_session.advance();
+    }
   }
   m_lastTick = m_clock.now_ms();
   m_ticked = true;

@@ -29,11 +29,12 @@ struct UnitOptions {
   int port = 0;            // 1..16 (COM1..COM16)
   uint16_t units = CMorletDoc::kMetric;
   bool yes = false;        // answer questions yes (else the safe answer, no)
+  bool steadyPace = false; // one machine step per 200 ms heartbeat, as for a slow unit
   int connectSeconds = 30;  // kMinConnectSeconds..kMaxConnectSeconds
   std::vector<std::string> rest;  // arguments the command reads itself
 };
 
-// Parses --port N, --units metric|english, --yes, --timeout S; the other
+// Parses --port N, --units metric|english, --yes, --timeout S, --steady-pace; the other
 // arguments stay in `rest`. Returns an error text, empty when fine.
 std::string ParseUnitOptions(const std::vector<std::string>& args, UnitOptions& options);
 

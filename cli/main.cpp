@@ -19,6 +19,8 @@ std::vector<CliCommand> AllCommands() {
 void PrintUsage(const std::vector<CliCommand>& commands, std::ostream& out) {
   out << "usage: zelvanectl COMMAND [ARGS]\n\ncommands:\n";
   for (const CliCommand& command : commands) out << "  " << command.usage << "\n";
+  out << "\nThe unit commands also take --steady-pace: the transfer steps once per 200 ms\n"
+         "instead of as soon as the unit has answered, for a unit that needs the time.\n";
 }
 
 }  // namespace

@@ -26,6 +26,21 @@ PcControl::PcControl(UnitSession& session, ProjectTransfer& transfer, FirmwareUp
 
 void PcControl::install() {
   m_session.setPcControlStep([this](UnitSession&) { PcControlStep(); });
+  m_session.setMachineStep([this](UnitSession&) { MachineStep(); });
+}
+
+// The keep-alive, the idle alternation, the purge and the following of the
+// unit's program stay on the heartbeat: they are paced by time, not by
+// answers. What runs here only goes on when what it waits for has arrived.
+void PcControl::MachineStep() {
+  LinkState& s = m_session.state();
+  if (!s.m_bOnline) {
+    if (s.hasFlag(LF_PROBE_SENT)) ConnectStep();
+    return;
+  }
+  if (s.m_nGetState != 0) m_transfer.GetProjectStep();
+  if (s.m_nSendState != 0) m_transfer.SendProjectStep();
+  if (s.upgradeActive()) m_upgrade.Step();
 }
 
 void PcControl::PcControlStep() {
@@ -104,8 +119,12 @@ void PcControl::ConnectStep() {
     return;
   }
   if (!s.hasFlag(LF_PROBE_ANSWERED)) {
-    if (ElapsedMs(now, s.m_dwPollSent) <= kHandshakeWaitMs) return;
-    if (map.unit(0, own::kOwnAddress) != 0) {
+    const bool answered = map.unit(0, own::kOwnAddress) != 0;
+    // At the answer pace the handshake goes on once the probe's answer is in;
+    // at the steady pace it looks only when the wait is over.
+    const bool early = answered && m_session.pace() == Pace::Answers;
+    if (!early && ElapsedMs(now, s.m_dwPollSent) <= kHandshakeWaitMs) return;
+    if (answered) {
       s.setFlag(LF_PROBE_ANSWERED);
       s.m_nPollRetries = 0;
       m_session.setSelectedUnit(0);

@@ -26,6 +26,8 @@ class PcControl {
   void install();
 
   void PcControlStep();
+  // Between heartbeats: the running handshake, transfer or upgrade only.
+  void MachineStep();
   void ConnectStep();
   void ReadBackControlBlock();
 

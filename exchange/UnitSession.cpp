@@ -88,10 +88,20 @@ void UnitSession::tick() {
   UpdateTickView(*this);
 }
 
+void UnitSession::advance() {
+  if (m_pace != Pace::Answers || !m_machineStep || !m_state.m_bPcControl || stepBlocked()) return;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(m_inCoreStep);
+  m_machineStep(*this);
+}
+
 void UnitSession::coreStep() {
   // A question opened by an earlier tick runs a nested event loop in which
   // the timer keeps firing; the link work waits until it is answered.
-  if (m_inCoreStep || questionOpen()) {
+  if (stepBlocked()) {
     ++m_skippedCoreSteps;
     return;
   }

@@ -17,6 +17,15 @@
 
 namespace zelvane {
 
+// How often the handshake, transfer and upgrade machines take a step: on the
+// 200 ms heartbeat only (steady), or also between heartbeats as soon as what
+// they wait for may have arrived (answers). The records on the line and their
+// order are the same at both paces; only the time between them differs.
+enum class Pace { Steady, Answers };
+
+// How often a caller at the answer pace calls advance() between heartbeats.
+inline constexpr uint32_t kAnswerStepMs = 5;
+
 class UnitSession {
  public:
   // One step of the work done under PC control (handshake, acknowledgement,
@@ -77,6 +86,14 @@ class UnitSession {
   void tick();
   void setPcControlStep(Step step) { m_pcControlStep = std::move(step); }
 
+  // Between heartbeats, at the answer pace and under PC control: one step of
+  // whatever machine is running (handshake, transfer, upgrade), as installed
+  // by whoever implements them. Nothing at the steady pace.
+  void advance();
+  void setMachineStep(Step step) { m_machineStep = std::move(step); }
+  void setPace(Pace pace) { m_pace = pace; }
+  Pace pace() const { return m_pace; }
+
   // Questions asked through the session are counted, so that a tick arriving
   // while one is open (a nested event loop) does not run the core step again.
   Answer ask(const Message& message);
@@ -95,6 +112,8 @@ class UnitSession {
 
  private:
   void coreStep();
+  // A step already runs further up the stack, or a question is open.
+  bool stepBlocked() const { return m_inCoreStep || questionOpen(); }
 
   LinkState m_state;
   StationMap m_map;
@@ -105,6 +124,8 @@ class UnitSession {
   std::array<uint16_t, kUnitCount> m_convertedSeq{};
   std::array<bool, kUnitCount> m_converted{};
   Step m_pcControlStep;
+  Step m_machineStep;
+  Pace m_pace = Pace::Steady;
   TickView m_view;
   int m_openQuestions = 0;
   bool m_inCoreStep = false;

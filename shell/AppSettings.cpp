@@ -27,6 +27,7 @@ AppSettings readSettings(QSettings& s) {
   a.comPort = readInt(s, "COMPort", 1, 1, AppSettings::kComPorts);
   a.audibleAlarm = readFlag(s, "AudibleAlarm", true);
   a.autoLoad = readFlag(s, "AutoLoad", true);
+  a.steadyPace = readFlag(s, "SteadyPace", false);
   a.controlSource = readInt(s, "ControlSource", 1, 0, 1);
   a.selectedUnit = readInt(s, "EngineBeingControlled", -1, -1, AppSettings::kUnits - 1);
   for (int i = 0; i < AppSettings::kComPorts; ++i)
@@ -48,6 +49,7 @@ void writeSettings(QSettings& s, const AppSettings& a) {
   s.setValue("COMPort", a.comPort);
   s.setValue("AudibleAlarm", a.audibleAlarm ? 1 : 0);
   s.setValue("AutoLoad", a.autoLoad ? 1 : 0);
+  s.setValue("SteadyPace", a.steadyPace ? 1 : 0);
   s.setValue("ControlSource", a.controlSource);
   s.setValue("EngineBeingControlled", a.selectedUnit);
   for (int i = 0; i < AppSettings::kComPorts; ++i) {

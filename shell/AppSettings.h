@@ -17,6 +17,7 @@ struct AppSettings {
   int comPort = 1;            // g_nComPort: 1 = COM1
   bool audibleAlarm = true;   // m_bAudibleAlarm
   bool autoLoad = true;       // g_bAutoLoad
+  bool steadyPace = false;    // transfers step once per heartbeat instead of on the unit's answers
   int controlSource = 1;      // g_nControlSource: 1 this program, 0 the operator panel
   int selectedUnit = -1;      // m_nSelUnit, -1 none
   std::array<bool, kUnits> unitInNetwork{};

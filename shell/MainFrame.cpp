@@ -87,6 +87,8 @@ CMainFrame::CMainFrame(QSettings* store, FrameOptions options, QWidget* parent)
   }
   connect(&m_timer, &QTimer::timeout, this, &CMainFrame::onTimer);
   m_timer.start(kTickMs);
+  connect(&m_answerTimer, &QTimer::timeout, this, &CMainFrame::onAnswerStep);
+  applyPace();
   m_linkMessages = new LinkMessageBoxes(this);
   openLink();
   applyMenuSet();
@@ -182,10 +184,32 @@ void CMainFrame::applyComPort(int comPort, const std::array<QString, AppSettings
 
 void CMainFrame::onOptions() {
   COptionsDlg dlg(m_settings.audibleAlarm, m_settings.autoLoad, this);
+  dlg.setAnswerPaced(!m_settings.steadyPace);
   if (dlg.exec() != QDialog::Accepted) return;
   m_settings.audibleAlarm = dlg.audibleAlarm();
   m_settings.autoLoad = dlg.autoLoad();
+  m_settings.steadyPace = !dlg.answerPaced();
+  applyPace();
   m_unit->session().state().m_bAudibleAlarm = m_settings.audibleAlarm;
+}
+
+// Between heartbeats the running transfer looks for the unit's answer every
+// few milliseconds, unless the technician chose the steady pace.
+void CMainFrame::applyPace() {
+  m_unit->session().setPace(m_settings.steadyPace ? Pace::Steady : Pace::Answers);
+  if (m_settings.steadyPace)
+    m_answerTimer.stop();
+  else
+    m_answerTimer.start(static_cast<int>(kAnswerStepMs));
+}
+
+// A transfer that ends between heartbeats gives the commands it held back
+// at once, not on the next heartbeat.
+void CMainFrame::onAnswerStep() {
+  const LinkState& s = m_unit->session().state();
+  const bool busy = s.transferActive() || s.upgradeActive();
+  m_unit->session().advance();
+  if (busy != (s.transferActive() || s.upgradeActive())) updateCommandUi();
 }
 
 void CMainFrame::onAbout() {

@@ -132,6 +132,8 @@ class CMainFrame : public QMainWindow, public SetupLink {
   void rememberRecent(const QString& path);
   bool transferRunning() const;
   void openLink();
+  void applyPace();
+  void onAnswerStep();
   void closeLink();
   void showDocumentMessages(const struct ProjectResult& result);
   void writeSettingsIfAllowed();
@@ -155,6 +157,7 @@ class CMainFrame : public QMainWindow, public SetupLink {
   QMenu* m_upgradeMenu = nullptr;
   QAction* m_recentSeparator = nullptr;
   QTimer m_timer;
+  QTimer m_answerTimer;  // steps between heartbeats at the answer pace
   int m_untitledCount = 0;
   bool m_silentNew = true;
   bool m_shutDown = false;

@@ -95,13 +95,19 @@ COptionsDlg::COptionsDlg(bool audibleAlarm, bool autoLoad, QWidget* parent) : QD
   m_autoLoad = new QCheckBox("Automatically Get Project From Unit When Communications Established", this);
   m_autoLoad->setObjectName("IDC_AUTO_LOAD");
   m_autoLoad->setChecked(autoLoad);
+  m_answerPaced = new QCheckBox("Go On As Soon As The Unit Answers (uncheck for a unit that needs more time)", this);
+  m_answerPaced->setObjectName("IDC_ANSWER_PACED");
+  m_answerPaced->setChecked(true);
   layout->addWidget(m_alarm);
   layout->addWidget(m_autoLoad);
+  layout->addWidget(m_answerPaced);
   layout->addWidget(okCancel(this));
 }
 
 bool COptionsDlg::audibleAlarm() const { return m_alarm->isChecked(); }
 bool COptionsDlg::autoLoad() const { return m_autoLoad->isChecked(); }
+void COptionsDlg::setAnswerPaced(bool paced) { m_answerPaced->setChecked(paced); }
+bool COptionsDlg::answerPaced() const { return m_answerPaced->isChecked(); }
 
 void COptionsDlg::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) return;

@@ -33,6 +33,9 @@ class COptionsDlg : public QDialog {
   COptionsDlg(bool audibleAlarm, bool autoLoad, QWidget* parent = nullptr);
   bool audibleAlarm() const;
   bool autoLoad() const;
+  // Checked: transfers go on as soon as the unit has answered.
+  void setAnswerPaced(bool paced);
+  bool answerPaced() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -40,6 +43,7 @@ class COptionsDlg : public QDialog {
  private:
   QCheckBox* m_alarm;
   QCheckBox* m_autoLoad;
+  QCheckBox* m_answerPaced;
 };
 
 }  // namespace zelvane

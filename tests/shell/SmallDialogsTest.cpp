@@ -15,6 +15,7 @@
 #include "shell/ProjectDialogs.h"
 #include "shell/SerialPortList.h"
 #include "shell/SettingsDialogs.h"
+#include "shell/UnitConnection.h"
 
 using namespace zelvane;
 
@@ -90,6 +91,25 @@ TEST(OptionsDialog, CancelChangesNothing) {
   frame->onOptions();
   EXPECT_FALSE(frame->settings().autoLoad);
   EXPECT_TRUE(frame->settings().audibleAlarm);
+}
+
+// The pace is on by default; unchecking it brings back one step per heartbeat.
+TEST(OptionsDialog, PaceChoiceReachesTheSession) {
+  FrameFixture fx;
+  auto frame = fx.makeFrame();
+  EXPECT_EQ(frame->unit().session().pace(), Pace::Answers);
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    auto* paced = dlg->findChild<QCheckBox*>("IDC_ANSWER_PACED");
+    ASSERT_NE(paced, nullptr);
+    EXPECT_TRUE(paced->isChecked());
+    paced->setChecked(false);
+    dlg->accept();
+  });
+  frame->onOptions();
+  EXPECT_TRUE(frame->settings().steadyPace);
+  EXPECT_EQ(frame->unit().session().pace(), Pace::Steady);
 }
 
 TEST(NewProgramDialog, NumberMustBeBetween1And49) {

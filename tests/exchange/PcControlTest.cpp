@@ -7,12 +7,16 @@
 using namespace zelvane;
 using namespace zelvane::testing;
 
-TEST_F(TransferTest, HandshakeSelectsUnitZeroAndComesOnline) {
+TEST_P(TransferTest, HandshakeSelectsUnitZeroAndComesOnline) {
   session.setSelectedUnit(kNoUnit);
-  tick(49);  // the probe's answer is looked at only after 10 s
-  EXPECT_FALSE(session.state().m_bOnline);
-  tick(10);
+  const int ticks = tickUntil([&] { return session.state().m_bOnline; }, 100);
   EXPECT_TRUE(session.state().m_bOnline);
+  // At the steady pace the probe's answer is looked at only after 10 s; at
+  // the answer pace the handshake goes on as soon as it is in.
+  if (GetParam() == Pace::Steady)
+    EXPECT_GE(ticks, 50);
+  else
+    EXPECT_LE(ticks, 2);
   EXPECT_EQ(session.selectedUnit(), 0);
   EXPECT_EQ(session.map().own(own::kDestination), 0x10);
   EXPECT_EQ(session.state().m_unitInNetwork[0], 1);
@@ -22,7 +26,7 @@ TEST_F(TransferTest, HandshakeSelectsUnitZeroAndComesOnline) {
   EXPECT_EQ(session.map().own(0xBB), 2);  // block copied from the unit
 }
 
-TEST_F(TransferTest, SilentUnitNeverComesOnlineAndTheProbeIsRepeated) {
+TEST_P(TransferTest, SilentUnitNeverComesOnlineAndTheProbeIsRepeated) {
   player.answerProbe = false;
   tick(200);
   EXPECT_FALSE(session.state().m_bOnline);
@@ -31,19 +35,19 @@ TEST_F(TransferTest, SilentUnitNeverComesOnlineAndTheProbeIsRepeated) {
   EXPECT_GE(probes, 3);
 }
 
-TEST_F(TransferTest, AutoLoadGetsTheProjectWhenCommunicationIsEstablished) {
+TEST_P(TransferTest, AutoLoadGetsTheProjectWhenCommunicationIsEstablished) {
   auto original = MakeProject(2);
   unitHolds(*original, "AUTO");
   shell.autoload = true;
-  tick(60);
+  tickUntil([&] { return session.state().m_bOnline; }, 60);
   EXPECT_TRUE(session.state().m_bOnline);
-  EXPECT_NE(session.state().m_nGetState, 0);
+  EXPECT_NE(session.state().m_nGetState, 0) << "the get starts with the handshake's end";
   runTransfer();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
   EXPECT_EQ(shell.projects.back()->m_programs.size(), 3u);
 }
 
-TEST_F(TransferTest, ProgramChangeReadsOnlyThatProgramOrTheWholeProject) {
+TEST_P(TransferTest, ProgramChangeReadsOnlyThatProgramOrTheWholeProject) {
   auto original = MakeProject(4);
   unitHolds(*original, "CHG");
   player.status.statusFlags = kFlagRemoteEnabled;
@@ -53,7 +57,7 @@ TEST_F(TransferTest, ProgramChangeReadsOnlyThatProgramOrTheWholeProject) {
   goOnline();
 
   player.status.runningProgram = 2;
-  tick(3);
+  tickUntil([&] { return session.state().m_nGetState != 0; }, 3);
   EXPECT_NE(session.state().m_nGetState, 0);
   EXPECT_EQ(session.state().m_wXferTotal, 3);
   runTransfer();
@@ -81,7 +85,7 @@ TEST_F(TransferTest, ProgramChangeReadsOnlyThatProgramOrTheWholeProject) {
 
 // The unit counts programs by place: in a project numbered 0, 2, 5 the unit's
 // program 2 is the one numbered 5, and nothing else changes.
-TEST_F(TransferTest, ProgramChangeInAProjectWithGapsInItsNumbersUpdatesThatPlace) {
+TEST_P(TransferTest, ProgramChangeInAProjectWithGapsInItsNumbersUpdatesThatPlace) {
   auto numbered = [](const std::string& tag) {
     auto doc = std::make_unique<CMorletDoc>();
     for (int n : {0, 2, 5}) {
@@ -111,7 +115,7 @@ TEST_F(TransferTest, ProgramChangeInAProjectWithGapsInItsNumbersUpdatesThatPlace
   EXPECT_EQ(project->m_programs[2].m_channels[1].m_beads, original->m_programs[2].m_channels[1].m_beads);
 }
 
-TEST_F(TransferTest, NewFaultInTheLogReadsTheLogAgain) {
+TEST_P(TransferTest, NewFaultInTheLogReadsTheLogAgain) {
   auto original = MakeProject(1);
   unitHolds(*original, "LOG");
   goOnline();
@@ -121,7 +125,7 @@ TEST_F(TransferTest, NewFaultInTheLogReadsTheLogAgain) {
   tick(10);
   EXPECT_TRUE(player.commands.empty());  // the log read matches the unit's sequence
   player.status.faultLogSeq = 0x1234;
-  for (int i = 0; i < 8 && session.state().m_nGetState == 0; ++i) tick();
+  tickUntil([&] { return session.state().m_nGetState != 0; }, 8);
   EXPECT_EQ(session.state().m_nGetState, 18);
   runTransfer();
   EXPECT_EQ(player.commandCodes(), (std::vector<int>{17}));
@@ -132,7 +136,7 @@ TEST_F(TransferTest, NewFaultInTheLogReadsTheLogAgain) {
   EXPECT_EQ(player.commandCodes(), (std::vector<int>{17}));
 }
 
-TEST_F(TransferTest, ProgramChangeDuringATransferIsFollowedAfterIt) {
+TEST_P(TransferTest, ProgramChangeDuringATransferIsFollowedAfterIt) {
   auto original = MakeProject(3);
   unitHolds(*original, "LATE");
   player.status.statusFlags = kFlagRemoteEnabled;
@@ -150,7 +154,7 @@ TEST_F(TransferTest, ProgramChangeDuringATransferIsFollowedAfterIt) {
   EXPECT_EQ(player.commands[2].p1, 3);
 }
 
-TEST_F(TransferTest, ChoosingAnotherUnitGoesOfflineUntilTheHandshakeSelectsUnitZero) {
+TEST_P(TransferTest, ChoosingAnotherUnitGoesOfflineUntilTheHandshakeSelectsUnitZero) {
   goOnline();
   session.state().m_unitInNetwork[3] = 1;
   session.state().m_unitInNetwork[11] = 1;
@@ -171,7 +175,7 @@ TEST_F(TransferTest, ChoosingAnotherUnitGoesOfflineUntilTheHandshakeSelectsUnitZ
   EXPECT_FALSE(network.SelectUnit("x"));
 }
 
-TEST_F(TransferTest, ScanUnlistsEveryUnitAndEndsWhenOneAnswers) {
+TEST_P(TransferTest, ScanUnlistsEveryUnitAndEndsWhenOneAnswers) {
   goOnline();
   session.state().m_unitInNetwork[5] = 1;
   network.ScanNetwork();

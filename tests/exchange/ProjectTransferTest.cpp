@@ -17,7 +17,7 @@ int SameOnTheLine(const CMorletDoc& original, const CMorletDoc& received, int po
 
 }  // namespace
 
-TEST_F(TransferTest, GetOfFiveProgramsBuildsANewProjectWithTotalSeven) {
+TEST_P(TransferTest, GetOfFiveProgramsBuildsANewProjectWithTotalSeven) {
   auto original = MakeProject(5);
   unitHolds(*original, "LINE4");
   goOnline();
@@ -43,7 +43,7 @@ TEST_F(TransferTest, GetOfFiveProgramsBuildsANewProjectWithTotalSeven) {
   EXPECT_EQ(host.beeps(), 1);
 }
 
-TEST_F(TransferTest, GetFromAUnitWithoutProgramsReadsSetupAndFaultLogOnly) {
+TEST_P(TransferTest, GetFromAUnitWithoutProgramsReadsSetupAndFaultLogOnly) {
   auto original = MakeProject(0);
   unitHolds(*original, "EMPTY");
   goOnline();
@@ -57,7 +57,7 @@ TEST_F(TransferTest, GetFromAUnitWithoutProgramsReadsSetupAndFaultLogOnly) {
   EXPECT_EQ(session.state().m_wXferDone, 2);
 }
 
-TEST_F(TransferTest, ProgramCountAboveFortyNineIsCapped) {
+TEST_P(TransferTest, ProgramCountAboveFortyNineIsCapped) {
   player.status.programCount = 60;
   goOnline();
   ASSERT_EQ(session.status(0).programCount, 60);
@@ -66,14 +66,14 @@ TEST_F(TransferTest, ProgramCountAboveFortyNineIsCapped) {
   EXPECT_EQ(session.state().m_wXferTotal, 51);
 }
 
-TEST_F(TransferTest, UnitThatNeverAcknowledgesFailsAfterFourRestarts) {
+TEST_P(TransferTest, UnitThatNeverAcknowledgesFailsAfterFourRestarts) {
   player.status.programCount = 3;
   goOnline();
   player.acknowledge = false;
   transfer.GetProjectFromUnit();
   const int ticks = runTransfer();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Failed);
-  EXPECT_GE(ticks, 4 * 61);
+  EXPECT_GE(ticks, 4 * 60);  // four waits of more than 12 s each, at either pace
   EXPECT_LT(ticks, 5 * 61);
   EXPECT_EQ(count(8), 5);  // the first try and four restarts
   EXPECT_EQ(host.lastMessage().title, "Transfer Failed!");
@@ -86,7 +86,7 @@ TEST_F(TransferTest, UnitThatNeverAcknowledgesFailsAfterFourRestarts) {
   EXPECT_EQ(session.state().m_wXferDone, 0);
 }
 
-TEST_F(TransferTest, SpoiledListIsAskedForAgainButNotForever) {
+TEST_P(TransferTest, SpoiledListIsAskedForAgainButNotForever) {
   auto original = MakeProject(2);
   unitHolds(*original, "P");
   goOnline();
@@ -107,7 +107,7 @@ TEST_F(TransferTest, SpoiledListIsAskedForAgainButNotForever) {
 
 // The list of the program before, repeated late on the line, lands in the
 // buffer of the next request: its checksum is right, its position is not.
-TEST_F(TransferTest, ImageOfAnotherPositionIsAskedForAgain) {
+TEST_P(TransferTest, ImageOfAnotherPositionIsAskedForAgain) {
   auto original = MakeProject(3);
   unitHolds(*original, "P");
   goOnline();
@@ -119,7 +119,7 @@ TEST_F(TransferTest, ImageOfAnotherPositionIsAskedForAgain) {
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(SameOnTheLine(*original, *shell.projects.back(), n), 1) << n;
 }
 
-TEST_F(TransferTest, ListThatNeverArrivesIsBoundedToo) {
+TEST_P(TransferTest, ListThatNeverArrivesIsBoundedToo) {
   player.status.programCount = 1;
   player.programLists[1] = std::vector<uint8_t>(640, 0);  // the marker never arrives
   goOnline();
@@ -129,7 +129,7 @@ TEST_F(TransferTest, ListThatNeverArrivesIsBoundedToo) {
   EXPECT_LT(ticks, 5 * 70);
 }
 
-TEST_F(TransferTest, SendPutsEveryProgramThenTheSetupWithoutLosingRecords) {
+TEST_P(TransferTest, SendPutsEveryProgramThenTheSetupWithoutLosingRecords) {
   auto project = MakeProject(10);
   host.setActiveProject(project.get());
   host.setWindowTitle("LINE4.prj");
@@ -159,12 +159,12 @@ TEST_F(TransferTest, SendPutsEveryProgramThenTheSetupWithoutLosingRecords) {
 
 // A program deleted while the send runs: the image still in the buffer (the
 // program before) must not go to the unit under the deleted one's number.
-TEST_F(TransferTest, ProgramGoneDuringTheSendFailsIt) {
+TEST_P(TransferTest, ProgramGoneDuringTheSendFailsIt) {
   auto project = MakeProject(3);
   host.setActiveProject(project.get());
   goOnline();
   transfer.SendProjectToUnit();
-  while (session.state().transferActive() && player.fetched.size() < 2) tick();
+  tickUntil([&] { return !session.state().transferActive() || player.fetched.size() >= 2; }, 3000);
   ASSERT_EQ(player.fetched.size(), 2u);
   project->m_programs.pop_back();
   runTransfer();
@@ -174,13 +174,13 @@ TEST_F(TransferTest, ProgramGoneDuringTheSendFailsIt) {
   EXPECT_EQ(count(7), 2);
 }
 
-TEST_F(TransferTest, FactoryOnlySendStartsAtTheSetup) {
+TEST_P(TransferTest, FactoryOnlySendStartsAtTheSetup) {
   auto project = MakeProject(0);
   host.setActiveProject(project.get());
   goOnline();
   transfer.SendProjectToUnit();
-  tick();  // nothing to wait for before the send
-  EXPECT_EQ(session.state().m_nSendState, 6);
+  tickUntil([&] { return session.state().m_nSendState != kSendAwaitLastCommand; }, 1);
+  EXPECT_EQ(session.state().m_nSendState, 6) << "nothing to wait for before the send";
   runTransfer();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
   EXPECT_EQ(count(7), 0);
@@ -189,7 +189,7 @@ TEST_F(TransferTest, FactoryOnlySendStartsAtTheSetup) {
   EXPECT_EQ(session.state().m_wXferDone, 1);
 }
 
-TEST_F(TransferTest, SendingFewerProgramsAsksThenRunsProgramZero) {
+TEST_P(TransferTest, SendingFewerProgramsAsksThenRunsProgramZero) {
   auto project = MakeProject(2);
   host.setActiveProject(project.get());
   player.status.programCount = 5;
@@ -207,7 +207,7 @@ TEST_F(TransferTest, SendingFewerProgramsAsksThenRunsProgramZero) {
   EXPECT_EQ(player.commands.front().p1, 0);
 }
 
-TEST_F(TransferTest, AcknowledgementWaitsBeforeASendAreBounded) {
+TEST_P(TransferTest, AcknowledgementWaitsBeforeASendAreBounded) {
   auto project = MakeProject(2);
   host.setActiveProject(project.get());
   player.status.programCount = 5;
@@ -225,7 +225,7 @@ TEST_F(TransferTest, AcknowledgementWaitsBeforeASendAreBounded) {
   EXPECT_EQ(count(7), 0);
 }
 
-TEST_F(TransferTest, SingleProgramSendIgnoresAStaleUnitHasMoreFlag) {
+TEST_P(TransferTest, SingleProgramSendIgnoresAStaleUnitHasMoreFlag) {
   auto project = MakeProject(3);
   host.setActiveProject(project.get());
   goOnline();
@@ -238,7 +238,7 @@ TEST_F(TransferTest, SingleProgramSendIgnoresAStaleUnitHasMoreFlag) {
   EXPECT_EQ(player.fetched.front().bytes, ProgramList(*project, 2));
 }
 
-TEST_F(TransferTest, TransferThatStaysOfflineFails) {
+TEST_P(TransferTest, TransferThatStaysOfflineFails) {
   auto project = MakeProject(3);
   host.setActiveProject(project.get());
   goOnline();
@@ -253,7 +253,7 @@ TEST_F(TransferTest, TransferThatStaysOfflineFails) {
   EXPECT_FALSE(session.state().transferActive());
 }
 
-TEST_F(TransferTest, PanelControlStopsATransferWithoutAMessage) {
+TEST_P(TransferTest, PanelControlStopsATransferWithoutAMessage) {
   auto project = MakeProject(3);
   host.setActiveProject(project.get());
   goOnline();
@@ -268,7 +268,7 @@ TEST_F(TransferTest, PanelControlStopsATransferWithoutAMessage) {
   EXPECT_STREQ(network.controlText(), "Panel Has Control");
 }
 
-TEST_F(TransferTest, SendWhoseProgramsTheUnitDidNotKeepFails) {
+TEST_P(TransferTest, SendWhoseProgramsTheUnitDidNotKeepFails) {
   auto project = MakeProject(3);
   host.setActiveProject(project.get());
   goOnline();
@@ -281,7 +281,7 @@ TEST_F(TransferTest, SendWhoseProgramsTheUnitDidNotKeepFails) {
 
 // The link tells an upload that completed from one that broke off; a broken
 // fetch is the same program sent again, never a program counted as sent.
-TEST_F(TransferTest, FetchThatBreaksOffIsSentAgain) {
+TEST_P(TransferTest, FetchThatBreaksOffIsSentAgain) {
   auto project = MakeProject(3);
   host.setActiveProject(project.get());
   goOnline();
@@ -296,7 +296,7 @@ TEST_F(TransferTest, FetchThatBreaksOffIsSentAgain) {
 
 // Over programs the unit already holds its program count cannot tell a lost
 // fetch; the broken uploads themselves must end the send as failed.
-TEST_F(TransferTest, FetchesThatKeepBreakingOffFailEvenWhenTheUnitHeldThePrograms) {
+TEST_P(TransferTest, FetchesThatKeepBreakingOffFailEvenWhenTheUnitHeldThePrograms) {
   auto project = MakeProject(3);
   unitHolds(*project, "LINE4");
   host.setActiveProject(project.get());
@@ -308,3 +308,6 @@ TEST_F(TransferTest, FetchesThatKeepBreakingOffFailEvenWhenTheUnitHeldTheProgram
   EXPECT_EQ(host.lastMessage().title, "Transfer Failed!");
   EXPECT_TRUE(player.fetched.empty());
 }
+
+// The suite's tests in this file and in the PC-control tests, at both paces.
+INSTANTIATE_TEST_SUITE_P(BothPaces, TransferTest, ::testing::Values(Pace::Steady, Pace::Answers), PaceName);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,11 +77,14 @@ inline std::vector<uint8_t> SetupList(const CMorletDoc& doc, const std::string& 
   return list;
 }
 
-class TransferTest : public ::testing::Test {
+// Every transfer test runs at both paces: one machine step per heartbeat, and
+// steps between heartbeats as the program takes them at the answer pace.
+class TransferTest : public ::testing::TestWithParam<Pace> {
  protected:
   TransferTest() {
     session.attachLink();
     session.state().m_bPcControl = true;
+    session.setPace(GetParam());
     control.install();
   }
 
@@ -92,12 +96,29 @@ class TransferTest : public ::testing::Test {
     session.state().m_unitInNetwork[0] = 1;
     tick(4);
   }
+  // `n` heartbeats of 200 ms; at the answer pace with the steps between them.
   void tick(int n = 1) {
-    for (int i = 0; i < n; ++i) {
+    tickUntil([] { return false; }, n);
+  }
+  // Heartbeats (and the steps between them) until `done` holds after a step,
+  // at most `limit`; returns the heartbeats begun.
+  int tickUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
       session.tick();
       player.play();
-      clock.advance(200);
+      if (done()) return i + 1;
+      if (session.pace() == Pace::Answers) {
+        for (uint32_t t = 0; t < kHeartbeatMs; t += kAnswerStepMs) {
+          clock.advance(kAnswerStepMs);
+          session.advance();
+          player.play();
+          if (done()) return i + 1;
+        }
+      } else {
+        clock.advance(kHeartbeatMs);
+      }
     }
+    return limit;
   }
   // Ticks while a transfer runs; returns the ticks used.
   int runTransfer(int limit = 3000) {
@@ -137,5 +158,9 @@ class TransferTest : public ::testing::Test {
   FirmwareUpgrade upgrade{session, std::filesystem::path(), std::filesystem::path()};
   PcControl control{session, transfer, upgrade, network, shell};
 };
+
+inline std::string PaceName(const ::testing::TestParamInfo<Pace>& info) {
+  return info.param == Pace::Steady ? "SteadyPace" : "AnswerPace";
+}
 
 }  // namespace zelvane::testing

@@ -1,10 +1,13 @@
 // Measures a full project send and get (49 programs and the setup) between
-// zelvanectl and unitsim pacing its line as 19200 baud would, and prints the
-// wall times beside the time the line itself needs for the list bytes.
+// zelvanectl and unitsim pacing its line as 19200 baud would, at the answer
+// pace and at the steady pace, and prints the wall times beside the time the
+// line itself needs for the list bytes; then the wall time of "zelvanectl
+// status" against that unit and against a line where nobody answers.
 //
 //   build/bin/bench_transfer [programs]
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,12 +45,14 @@ struct Run {
   int status = -1;
   double wall = 0;      // process start to end
   double transfer = 0;  // first progress line to end (the handshake left out)
+  std::string lastLine;
 };
 
 // Runs zelvanectl, timing its progress lines as they arrive.
-Run Companion(const fs::path& dir, const std::string& args, const char* progressPrefix) {
+Run Companion(const fs::path& dir, const std::string& args, const char* progressPrefix,
+              const char* port = "pty") {
   const std::string command = "cd '" + dir.string() + "' && SERIALBRIDGE_COM1='" +
-                              (dir / "pty").string() + "' '" + (BinDir() / "zelvanectl").string() +
+                              (dir / port).string() + "' '" + (BinDir() / "zelvanectl").string() +
                               "' " + args + " 2>&1";
   Run run;
   const auto start = Clock::now();
@@ -56,6 +61,7 @@ Run Companion(const fs::path& dir, const std::string& args, const char* progress
   if (!pipe) return run;
   char line[4096];
   while (std::fgets(line, sizeof line, pipe)) {
+    run.lastLine = line;
     if (firstProgress == Clock::time_point{} && std::string(line).rfind(progressPrefix, 0) == 0)
       firstProgress = Clock::now();
   }
@@ -83,11 +89,22 @@ void WriteProject(const fs::path& path, int programs) {
   SaveProject(doc, path.string());
 }
 
-void Print(const char* what, const Run& run, int lists) {
+void Print(const char* what, const char* pace, const Run& run, int lists) {
   const double line = lists * kCharsPerList * kBitsPerChar / kBaud;
-  std::printf("%-5s exit %d  wall %7.1f s  (after the handshake %7.1f s)  line time for %d lists %6.1f s  ratio %.2f\n",
-              what, run.status, run.wall, run.transfer, lists, line,
+  std::printf("%-5s %-7s exit %d  wall %7.1f s  (after the handshake %7.1f s)  line time for %d lists %6.1f s  ratio %.2f\n",
+              what, pace, run.status, run.wall, run.transfer, lists, line,
               line > 0 ? run.transfer / line : 0.0);
+}
+
+// A terminal nobody answers on, for the companion's silent-line figure.
+fs::path SilentLine(const fs::path& dir, int& master) {
+  int slave = -1;
+  char name[256];
+  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return {};
+  close(slave);
+  const fs::path link = dir / "silent";
+  fs::create_symlink(name, link);
+  return link;
 }
 
 }  // namespace
@@ -115,14 +132,30 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
   std::printf("unitsim at 19200 baud, %d programs of 24 beads each\n", programs);
-  const Run send = Companion(dir, "send BENCH.prj --port 1 --yes", "send: ");
-  Print("send", send, programs + 1);  // programs and the setup
-  const Run get = Companion(dir, "get --port 1 -o BACK.prj", "get: ");
-  Print("get", get, programs + 2);  // programs, setup and fault log
+  bool ok = true;
+  for (const char* pace : {"", " --steady-pace"}) {
+    const char* name = *pace ? "steady" : "answers";
+    const Run send = Companion(dir, std::string("send BENCH.prj --port 1 --yes") + pace, "send: ");
+    Print("send", name, send, programs + 1);  // programs and the setup
+    const Run get = Companion(dir, std::string("get --port 1 -o BACK.prj") + pace, "get: ");
+    Print("get", name, get, programs + 2);  // programs, setup and fault log
+    ok = ok && send.status == 0 && get.status == 0;
+  }
+  for (const char* pace : {"", " --steady-pace"}) {
+    const Run status = Companion(dir, std::string("status --port 1") + pace, "");
+    std::printf("status %-7s exit %d  wall %5.2f s\n", *pace ? "steady" : "answers", status.status, status.wall);
+  }
+  int master = -1;
+  if (!SilentLine(dir, master).empty()) {
+    const Run none = Companion(dir, "status --port 1 --timeout 12", "", "silent");
+    std::printf("status on a silent line (--timeout 12): exit %d after %.1f s: %s", none.status, none.wall,
+                none.lastLine.c_str());
+  }
+  if (master >= 0) close(master);
 
   kill(sim, SIGTERM);
   waitpid(sim, nullptr, 0);
   std::error_code ec;
   fs::remove_all(dir, ec);
-  return send.status == 0 && get.status == 0 ? 0 : 1;
+  return ok ? 0 : 1;
 }

@@ -1,10 +1,13 @@
 #include "cli/ProjectJson.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "model/Windows1252.h"
@@ -68,6 +71,16 @@ ProjectJsonValue RunUpToJson(const CRunUp& runUp) {
 
 // ---- JSON -> model ----
 
+// A NaN other than the canonical quiet one is written with its bits, so that a project
+// holding one (x86 arithmetic makes 0xFFC00000) comes back byte for byte.
+constexpr std::string_view kNanPrefix = "nan:";
+
+std::string NanHex(uint32_t bits) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits));
+  return text;
+}
+
 // A fault in the JSON, with the path of the field it concerns.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -123,6 +136,7 @@ class Field {
     if (m_value.is_string()) {
       const std::string& s = m_value.get_ref<const std::string&>();
       if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+      if (s.starts_with(kNanPrefix)) return NanWithBits(s.substr(kNanPrefix.size()));
       if (s == "inf") return std::numeric_limits<float>::infinity();
       if (s == "-inf") return -std::numeric_limits<float>::infinity();
       Fail("must be a number");
@@ -143,6 +157,18 @@ class Field {
   }
 
  private:
+  // The NaN whose bits are given as "0x" and exactly 8 hex digits.
+  float NanWithBits(std::string_view digits) const {
+    uint32_t bits = 0;
+    const bool hex = digits.size() == 10 && digits.starts_with("0x") &&
+                     digits.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string_view::npos;
+    if (!hex || std::from_chars(digits.data() + 2, digits.data() + digits.size(), bits, 16).ec != std::errc())
+      Fail("must be \"nan:0x\" and the 8 hex digits of a NaN");
+    const float value = std::bit_cast<float>(bits);
+    if (!std::isnan(value)) Fail("the bits " + std::string(digits.substr(0, 2)) + std::string(NanHex(bits)) + " are not a NaN");
+    return value;
+  }
+
   [[noreturn]] void OutOfRange(int64_t minimum, int64_t maximum) const {
     Fail("must be " + std::to_string(minimum) + " to " + std::to_string(maximum));
   }
@@ -282,7 +308,11 @@ float FloatFromJsonNumber(double value) {
 }
 
 ProjectJsonValue FloatToJson(float value) {
-  if (std::isnan(value)) return "nan";
+  if (std::isnan(value)) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    if (bits == std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN())) return "nan";
+    return std::string(kNanPrefix) + "0x" + NanHex(bits);
+  }
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   return static_cast<double>(value);
 }

@@ -8,8 +8,9 @@
 // programs (the simulated unit). Keys and nesting are an interface: other tools read them.
 //
 // Floats are the model's 32-bit values written as the shortest decimal that reads back as
-// the same float; NaN and infinities, which JSON numbers cannot hold, are the strings "nan",
-// "inf" and "-inf". Texts are UTF-8 in JSON and Windows-1252 bytes in the model.
+// the same float; NaN and infinities, which JSON numbers cannot hold, are the strings "nan"
+// (the canonical quiet NaN), "nan:0xFFC00000" (any other NaN, with its bits), "inf" and
+// "-inf". Texts are UTF-8 in JSON and Windows-1252 bytes in the model.
 
 using ProjectJsonValue = nlohmann::ordered_json;
 

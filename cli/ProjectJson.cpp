@@ -239,7 +239,8 @@ void ReadRunUp(const Field& f, CRunUp& runUp) {
 }
 
 void ReadProgram(const Field& f, CProgram& program) {
-  program.m_nNumber = ReadLong(f["number"]);
+  // A number below 0 would sort before the factory program.
+  program.m_nNumber = static_cast<int32_t>(f["number"].Integer(0, std::numeric_limits<int32_t>::max()));
   program.m_strDescription = f["description"].Text();
   program.m_channels.clear();
   for (const Field& channel : f["channels"].Elements(CProgram::kChannels, CProgram::kChannels))
@@ -275,8 +276,15 @@ void ReadProject(const Field& f, CMorletDoc& doc) {
   for (const Field& gun : f["gunComps"].Elements(CMorletDoc::kGuns, CMorletDoc::kGuns))
     ReadGunComp(gun, doc.m_gunComps.emplace_back());
   doc.m_programs.clear();
-  for (const Field& program : f["programs"].Elements(0, CMorletDoc::kMaxPrograms))
+  for (const Field& program : f["programs"].Elements(0, CMorletDoc::kMaxPrograms)) {
     ReadProgram(program, doc.m_programs.emplace_back());
+    // The list is kept in ascending, unique numbers with the factory program first: a get
+    // or a send works by list position and counts on it.
+    const size_t count = doc.m_programs.size();
+    if (count > 1 && doc.m_programs[count - 1].m_nNumber <= doc.m_programs[count - 2].m_nNumber)
+      program["number"].Fail("must be above " + std::to_string(doc.m_programs[count - 2].m_nNumber) +
+                             ", the number of the program before it");
+  }
 }
 
 template <typename Target, typename ReadFn>

@@ -153,6 +153,14 @@ TEST(ProjectJson, ImportRefusesWhatTheModelCannotHoldNamingTheField) {
       {[](json& j) { j["programs"][0]["channels"][0]["beads"][0] = 1; },
        "programs[0].channels[0].beads[0]: must be an object"},
       {[](json& j) { j = json::array(); }, "document: must be an object"},
+      // Programs stay in ascending, unique numbers with the factory program first.
+      {[](json& j) { j["programs"][1]["number"] = 0; },
+       "programs[1].number: must be above 0, the number of the program before it"},
+      {[](json& j) { j["programs"][2]["number"] = 3; },
+       "programs[2].number: must be above 3, the number of the program before it"},
+      {[](json& j) { std::swap(j["programs"][0], j["programs"][1]); },
+       "programs[1].number: must be above 3, the number of the program before it"},
+      {[](json& j) { j["programs"][0]["number"] = -1; }, "programs[0].number: must be 0 to 2147483647"},
   };
   for (const auto& c : cases) {
     json broken = good;

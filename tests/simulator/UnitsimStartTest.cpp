@@ -1,4 +1,5 @@
-// unitsim as a process: what its start and end do to the path of --pty-link.
+// unitsim as a process: what its start and end do to the path of --pty-link,
+// and --parent, which ends it with the program that started it.
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -141,6 +142,45 @@ TEST_F(UnitsimStart, PtyLinkAtTheEndIsRemovedOnlyWhileItIsTheOneMade) {
   const pid_t third = Start(P("com3"), P("control3"));
   EXPECT_EQ(Stop(third), 0);
   EXPECT_FALSE(fs::exists(fs::symlink_status(P("com3")))) << "its own link is removed";
+}
+
+// With --parent, unitsim ends cleanly when the program that started it ends,
+// however it ends (here: killed); without it, unitsim outlives its shell.
+// This process adopts the orphans, so it can wait for them.
+TEST_F(UnitsimStart, ParentOptionEndsUnitsimWithItsParent) {
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const std::string unitsim = (TestBinDir() / "unitsim").string();
+  const std::string script = unitsim + " --pty-link " + P("bound") + " --control " + P("c1") +
+                             " --no-stdin --parent $$ 2>>" + P("unitsim.log") + " & echo $! >" + P("bound.pid") +
+                             "; " + unitsim + " --pty-link " + P("free") + " --control " + P("c2") +
+                             " --no-stdin 2>>" + P("unitsim.log") + " & echo $! >" + P("free.pid") + "; wait";
+  const pid_t shell = fork();
+  ASSERT_GE(shell, 0);
+  if (shell == 0) {
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Track(shell);
+  const bool up = Eventually([&] {
+    return fs::exists(P("c1")) && fs::exists(P("c2")) && ReadFile(P("bound.pid")).ends_with('\n') &&
+           ReadFile(P("free.pid")).ends_with('\n');
+  });
+  const pid_t bound = Track(std::stoi("0" + ReadFile(P("bound.pid"))));
+  const pid_t unbound = Track(std::stoi("0" + ReadFile(P("free.pid"))));
+  ASSERT_TRUE(up) << ReadFile(P("unitsim.log"));
+
+  kill(shell, SIGKILL);
+  EXPECT_EQ(Ended(shell), 128 + SIGKILL);
+  EXPECT_EQ(Ended(bound), 0) << "a clean end, as on SIGTERM";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(P("bound"))));
+  EXPECT_EQ(waitpid(unbound, nullptr, WNOHANG), 0) << "unitsim without --parent still runs";
+  EXPECT_EQ(Stop(unbound), 0);
+
+  // A parent that is not (or no longer) unitsim's: it does not start at all.
+  const pid_t orphan = Track(SpawnUnitsim({"--pty-link", P("late"), "--no-stdin", "--parent", "1"}, P("unitsim.log")));
+  EXPECT_EQ(Ended(orphan), 1);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(P("late"))));
+  EXPECT_NE(ReadFile(P("unitsim.log")).find("--parent 1"), std::string::npos) << ReadFile(P("unitsim.log"));
 }
 
 }  // namespace

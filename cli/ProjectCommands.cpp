@@ -1,12 +1,17 @@
 // The project commands of zelvanectl: export a project as JSON, import JSON into a project
 // and its side file, and show a readable summary.
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <sstream>
 
 #include "cli/CliCommand.h"
 #include "cli/ProjectJson.h"
 #include "cli/ProjectSummary.h"
+#include "model/ProjectArchive.h"
 #include "model/ProjectLifecycle.h"
 
 namespace {
@@ -20,6 +25,34 @@ int Report(const ProjectResult& result, std::ostream& err) {
 int Usage(const char* usage, std::ostream& err) {
   err << "usage: zelvanectl " << usage << "\n";
   return 2;
+}
+
+// Reads a JSON input of at most kMaxProjectFileBytes (a project's JSON is a few hundred KB).
+// A file is weighed before it is read; a pipe cannot be, so it is read up to one byte past
+// the limit. kTooLarge for anything larger.
+FileError ReadBoundedInput(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FileErrorFromErrno(errno);
+  struct stat info {};
+  FileError error = FileError::kNone;
+  if (::fstat(fd, &info) != 0) {
+    error = FileErrorFromErrno(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    error = FileError::kAccessDenied;
+  } else if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > kMaxProjectFileBytes) {
+    error = FileError::kTooLarge;
+  }
+  char buffer[65536];
+  while (error == FileError::kNone) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = FileErrorFromErrno(errno);
+    if (n <= 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > kMaxProjectFileBytes) error = FileError::kTooLarge;
+    else bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return error;
 }
 
 constexpr const char* kExportUsage = "export FILE.prj";
@@ -49,12 +82,17 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (input.empty() || output.empty()) return Usage(kImportUsage, err);
 
-  std::ifstream file(input, std::ios::binary);
-  if (!file) {
-    err << input << " was not found.\n";
+  std::string text;
+  const FileError error = ReadBoundedInput(input, text);
+  if (error == FileError::kTooLarge) {
+    err << input << ": " << kUnexpectedFileFormat << "\n";
     return 1;
   }
-  nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+  if (error != FileError::kNone) {
+    err << FileErrorText(error, input) << "\n";
+    return 1;
+  }
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) {
     err << input << ": not valid JSON\n";
     return 1;

@@ -1,10 +1,13 @@
 #include "cli/ProjectJson.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "model/Windows1252.h"
@@ -68,6 +71,16 @@ ProjectJsonValue RunUpToJson(const CRunUp& runUp) {
 
 // ---- JSON -> model ----
 
+// A NaN other than the canonical quiet one is written with its bits, so that a project
+// holding one (x86 arithmetic makes 0xFFC00000) comes back byte for byte.
+constexpr std::string_view kNanPrefix = "nan:";
+
+std::string NanHex(uint32_t bits) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits));
+  return text;
+}
+
 // A fault in the JSON, with the path of the field it concerns.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -123,6 +136,7 @@ class Field {
     if (m_value.is_string()) {
       const std::string& s = m_value.get_ref<const std::string&>();
       if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+      if (s.starts_with(kNanPrefix)) return NanWithBits(s.substr(kNanPrefix.size()));
       if (s == "inf") return std::numeric_limits<float>::infinity();
       if (s == "-inf") return -std::numeric_limits<float>::infinity();
       Fail("must be a number");
@@ -143,6 +157,18 @@ class Field {
   }
 
  private:
+  // The NaN whose bits are given as "0x" and exactly 8 hex digits.
+  float NanWithBits(std::string_view digits) const {
+    uint32_t bits = 0;
+    const bool hex = digits.size() == 10 && digits.starts_with("0x") &&
+                     digits.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string_view::npos;
+    if (!hex || std::from_chars(digits.data() + 2, digits.data() + digits.size(), bits, 16).ec != std::errc())
+      Fail("must be \"nan:0x\" and the 8 hex digits of a NaN");
+    const float value = std::bit_cast<float>(bits);
+    if (!std::isnan(value)) Fail("the bits " + std::string(digits.substr(0, 2)) + std::string(NanHex(bits)) + " are not a NaN");
+    return value;
+  }
+
   [[noreturn]] void OutOfRange(int64_t minimum, int64_t maximum) const {
     Fail("must be " + std::to_string(minimum) + " to " + std::to_string(maximum));
   }
@@ -213,7 +239,8 @@ void ReadRunUp(const Field& f, CRunUp& runUp) {
 }
 
 void ReadProgram(const Field& f, CProgram& program) {
-  program.m_nNumber = ReadLong(f["number"]);
+  // A number below 0 would sort before the factory program.
+  program.m_nNumber = static_cast<int32_t>(f["number"].Integer(0, std::numeric_limits<int32_t>::max()));
   program.m_strDescription = f["description"].Text();
   program.m_channels.clear();
   for (const Field& channel : f["channels"].Elements(CProgram::kChannels, CProgram::kChannels))
@@ -249,8 +276,15 @@ void ReadProject(const Field& f, CMorletDoc& doc) {
   for (const Field& gun : f["gunComps"].Elements(CMorletDoc::kGuns, CMorletDoc::kGuns))
     ReadGunComp(gun, doc.m_gunComps.emplace_back());
   doc.m_programs.clear();
-  for (const Field& program : f["programs"].Elements(0, CMorletDoc::kMaxPrograms))
+  for (const Field& program : f["programs"].Elements(0, CMorletDoc::kMaxPrograms)) {
     ReadProgram(program, doc.m_programs.emplace_back());
+    // The list is kept in ascending, unique numbers with the factory program first: a get
+    // or a send works by list position and counts on it.
+    const size_t count = doc.m_programs.size();
+    if (count > 1 && doc.m_programs[count - 1].m_nNumber <= doc.m_programs[count - 2].m_nNumber)
+      program["number"].Fail("must be above " + std::to_string(doc.m_programs[count - 2].m_nNumber) +
+                             ", the number of the program before it");
+  }
 }
 
 template <typename Target, typename ReadFn>
@@ -282,7 +316,11 @@ float FloatFromJsonNumber(double value) {
 }
 
 ProjectJsonValue FloatToJson(float value) {
-  if (std::isnan(value)) return "nan";
+  if (std::isnan(value)) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    if (bits == std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN())) return "nan";
+    return std::string(kNanPrefix) + "0x" + NanHex(bits);
+  }
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   return static_cast<double>(value);
 }

@@ -8,8 +8,9 @@
 // programs (the simulated unit). Keys and nesting are an interface: other tools read them.
 //
 // Floats are the model's 32-bit values written as the shortest decimal that reads back as
-// the same float; NaN and infinities, which JSON numbers cannot hold, are the strings "nan",
-// "inf" and "-inf". Texts are UTF-8 in JSON and Windows-1252 bytes in the model.
+// the same float; NaN and infinities, which JSON numbers cannot hold, are the strings "nan"
+// (the canonical quiet NaN), "nan:0xFFC00000" (any other NaN, with its bits), "inf" and
+// "-inf". Texts are UTF-8 in JSON and Windows-1252 bytes in the model.
 
 using ProjectJsonValue = nlohmann::ordered_json;
 
@@ -26,7 +27,8 @@ struct JsonReadResult {
 
 // Fills doc's project fields (units, path and flags stay as they are). Refuses anything that
 // the project file could not hold or the model does not allow: missing keys, wrong types,
-// values out of their field's range, characters outside Windows-1252, other than 4 guns,
+// values out of their field's range, characters outside Windows-1252, programs out of
+// ascending number order or numbered twice or below 0, other than 4 guns,
 // 4 channels, 2 triggers and 2 run-ups, more than 24 beads or 50 programs, more than 5
 // points, a trigger source other than 1 or 2, a bead type above 4. On failure doc is
 // unchanged.

@@ -69,7 +69,9 @@ bool ProjectTransfer::TakeReceivedProgram(int position) {
     s.setFlag(LF_PROGRAM_HANDLED);
     return true;
   }
-  if (doc->FindProgram(CProgram::kFactoryNumber) != 0) {
+  // Only a project without a factory program gets one: one that has it somewhere other
+  // than first must not end up with two.
+  if (doc->FindProgram(CProgram::kFactoryNumber) < 0) {
     CProgram factory(CProgram::kFactoryNumber);
     factory.m_strDescription = CProgram::kFactoryDescription;
     factory.Initialize();

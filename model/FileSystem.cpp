@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 std::string FileErrorText(FileError error, const std::string& path) {
   const char* pattern = "An unexpected error occurred while accessing %1.";
@@ -23,6 +25,10 @@ std::string FileErrorText(FileError error, const std::string& path) {
     case FileError::kSharingViolation:
       pattern = "A sharing violation occurred while accessing %1."; break;
     case FileError::kDiskFull: pattern = "Disk full while accessing %1."; break;
+    case FileError::kTooLarge: pattern = "%1 is too large to be a project file."; break;
+    case FileError::kHardLinked:
+      pattern = "%1 cannot be replaced: it has other hard links, which a save would leave "
+                "with the old contents. Save the project under another name."; break;
   }
   std::string text = pattern;
   size_t at = text.find("%1");
@@ -88,19 +94,58 @@ FileError PosixFileSystem::ReadAll(const std::string& path, std::string& bytes) 
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return FileErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode)) return FileError::kAccessDenied;
-  std::string result;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FileErrorFromErrno(errno);
+  // Weighed before reading, and again while reading in case the file grows meanwhile.
+  if (static_cast<unsigned long long>(info.st_size) > kMaxProjectFileBytes) return FileError::kTooLarge;
+  try {
+    std::string result;
+    result.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return FileErrorFromErrno(errno);
+      }
+      if (n == 0) break;
+      if (result.size() + static_cast<size_t>(n) > kMaxProjectFileBytes) return FileError::kTooLarge;
+      result.append(buffer, static_cast<size_t>(n));
     }
-    if (n == 0) break;
-    result.append(buffer, static_cast<size_t>(n));
+    bytes = std::move(result);
+  } catch (const std::bad_alloc&) {
+    return FileError::kGeneric;
   }
-  bytes = std::move(result);
   return FileError::kNone;
+}
+
+FileError PosixFileSystem::ResolveSaveTarget(const std::string& path, std::string& target) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+  std::string current = path;
+  for (int link = 0; link <= kMaxLinks; ++link) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0) {
+      if (errno != ENOENT) return FileErrorFromErrno(errno);
+      target = current;  // the save creates it (a missing folder fails there, with its message)
+      return FileError::kNone;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      if (S_ISREG(info.st_mode) && info.st_nlink > 1) return FileError::kHardLinked;
+      target = current;
+      return FileError::kNone;
+    }
+    std::vector<char> buffer(4096);
+    ssize_t n;
+    while ((n = ::readlink(current.c_str(), buffer.data(), buffer.size())) == static_cast<ssize_t>(buffer.size()))
+      buffer.resize(buffer.size() * 2);
+    if (n < 0) return FileErrorFromErrno(errno);
+    std::string next(buffer.data(), static_cast<size_t>(n));
+    // A relative link is relative to the folder that holds it.
+    if (!next.empty() && next.front() != '/') {
+      size_t slash = current.find_last_of('/');
+      if (slash != std::string::npos) next = current.substr(0, slash + 1) + next;
+    }
+    current = std::move(next);
+  }
+  return FileError::kBadPath;  // a loop of links
 }
 
 FileError PosixFileSystem::WriteTemporary(const std::string& besidePath, std::string_view bytes,

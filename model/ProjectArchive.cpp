@@ -232,7 +232,11 @@ ArchiveLoadResult LoadProjectArchive(std::string_view bytes, CMorletDoc& doc) {
     doc.m_programs.reserve(programs);
     for (uint32_t i = 0; i < programs; ++i) {
       in.ReadNewObject(ArchiveClass::kProgram);
-      LoadProgram(in, doc.m_programs.emplace_back());
+      CProgram& program = doc.m_programs.emplace_back();
+      LoadProgram(in, program);
+      // Ascending, unique numbers from 0 (the factory program first): a get or a send works
+      // by list position and counts on it. The program never writes another order.
+      Check(program.m_nNumber >= 0 && (i == 0 || program.m_nNumber > doc.m_programs[i - 1].m_nNumber));
     }
     uint32_t guns = in.ReadCount(CMorletDoc::kGuns);
     Check(guns == CMorletDoc::kGuns);

@@ -23,8 +23,8 @@ std::string StoreSideArchive(const CMorletDoc& doc);
 // Loads a project file into doc, which must be freshly constructed: the settings, the
 // programs, and the gun records that replace the constructed ones. Besides the stream's own
 // faults it refuses contents that break the model's shape (gun, channel and trigger counts,
-// bead and program limits, point counts, trigger sources, bead types), because later code
-// indexes with them. On failure doc holds partial contents and must be dropped.
+// bead and program limits, point counts, trigger sources, bead types, program numbers out of
+// ascending order, repeated or below 0), because later code indexes with them. On failure doc holds partial contents and must be dropped.
 ArchiveLoadResult LoadProjectArchive(std::string_view bytes, CMorletDoc& doc);
 
 // Reads notes, author and production line; a stream cut short fails.

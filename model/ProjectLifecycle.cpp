@@ -17,6 +17,7 @@ ProjectResult LoadInto(CMorletDoc& fresh, const std::string& path, const std::st
                        IFileSystem& fs) {
   std::string bytes;
   FileError error = fs.ReadAll(path, bytes);
+  if (error == FileError::kTooLarge) return Failure(kUnexpectedFileFormat);
   if (error != FileError::kNone) return Failure(FileErrorText(error, path));
   if (bytes.empty()) return {};  // nothing to read: the defaults stand, still a new project
 
@@ -25,8 +26,11 @@ ProjectResult LoadInto(CMorletDoc& fresh, const std::string& path, const std::st
 
   std::string sideBytes;
   fresh.m_strNotes.clear();
-  // A side file that cannot be opened simply leaves the texts empty, without a message.
-  if (fs.ReadAll(sidePath, sideBytes) == FileError::kNone) {
+  // A side file that cannot be opened simply leaves the texts empty, without a message;
+  // one far too large to be ours is as bad as one cut short.
+  error = fs.ReadAll(sidePath, sideBytes);
+  if (error == FileError::kTooLarge) return Failure(kUnexpectedFileFormat);
+  if (error == FileError::kNone) {
     ArchiveLoadResult side = LoadSideArchive(sideBytes, fresh);
     if (!side.bOk) return Failure(side.message);
   }
@@ -80,11 +84,21 @@ ProjectResult SaveProject(CMorletDoc& doc, const std::string& path, IFileSystem&
   const std::string projectBytes = StoreProjectArchive(doc);
   const std::string sideBytes = StoreSideArchive(doc);
 
+  // A project reached through a symbolic link (often one on a shared folder) is replaced
+  // where the link points: replacing the link would leave the real project stale. Both
+  // files are checked before either is written. Messages name the paths as given.
+  std::string projectTarget;
+  std::string sideTarget;
+  FileError error = fs.ResolveSaveTarget(path, projectTarget);
+  if (error != FileError::kNone) return Failure(FileErrorText(error, path));
+  error = fs.ResolveSaveTarget(sidePath, sideTarget);
+  if (error != FileError::kNone) return Failure(FileErrorText(error, sidePath));
+
   std::string projectTemp;
   std::string sideTemp;
-  FileError error = fs.WriteTemporary(path, projectBytes, projectTemp);
+  error = fs.WriteTemporary(projectTarget, projectBytes, projectTemp);
   if (error != FileError::kNone) return Failure(FileErrorText(error, path));
-  error = fs.WriteTemporary(sidePath, sideBytes, sideTemp);
+  error = fs.WriteTemporary(sideTarget, sideBytes, sideTemp);
   if (error != FileError::kNone) {
     fs.Remove(projectTemp);
     return Failure(FileErrorText(error, sidePath));
@@ -93,27 +107,28 @@ ProjectResult SaveProject(CMorletDoc& doc, const std::string& path, IFileSystem&
   // Both complete. The side file goes first: should the project file then fail to move,
   // the previous side file is put back, so the pair stays consistent.
   std::string previousSide;
-  bool hadSide = fs.Exists(sidePath);
-  if (hadSide && fs.ReadAll(sidePath, previousSide) != FileError::kNone) {
+  bool hadSide = fs.Exists(sideTarget);
+  if (hadSide) error = fs.ReadAll(sideTarget, previousSide);
+  if (hadSide && error != FileError::kNone) {
     // Cannot keep a copy to put back: do not touch the old pair at all.
     fs.Remove(projectTemp);
     fs.Remove(sideTemp);
-    return Failure(FileErrorText(FileError::kAccessDenied, sidePath));
+    return Failure(FileErrorText(error == FileError::kTooLarge ? error : FileError::kAccessDenied, sidePath));
   }
-  error = fs.Rename(sideTemp, sidePath);
+  error = fs.Rename(sideTemp, sideTarget);
   if (error != FileError::kNone) {
     fs.Remove(projectTemp);
     fs.Remove(sideTemp);
     return Failure(FileErrorText(error, sidePath));
   }
-  error = fs.Rename(projectTemp, path);
+  error = fs.Rename(projectTemp, projectTarget);
   if (error != FileError::kNone) {
     fs.Remove(projectTemp);
     std::string restoreTemp;
     if (!hadSide) {
-      fs.Remove(sidePath);
-    } else if (fs.WriteTemporary(sidePath, previousSide, restoreTemp) == FileError::kNone &&
-               fs.Rename(restoreTemp, sidePath) != FileError::kNone) {
+      fs.Remove(sideTarget);
+    } else if (fs.WriteTemporary(sideTarget, previousSide, restoreTemp) == FileError::kNone &&
+               fs.Rename(restoreTemp, sideTarget) != FileError::kNone) {
       fs.Remove(restoreTemp);
     }
     return Failure(FileErrorText(error, path));

@@ -47,12 +47,16 @@ ProjectResult NewProjectFromTemplate(CMorletDoc& doc, const std::string& working
 // Opens path into doc. On failure doc is untouched and the result carries the message; on
 // success doc holds the project, is not modified and takes the path and title. A 0-byte
 // file gives a project with the constructed defaults that is still a new project. A missing
-// side file gives empty texts without a message; a side file cut short fails the open.
+// side file gives empty texts without a message; a side file cut short fails the open. A
+// project or side file above kMaxProjectFileBytes fails with "Unexpected file format."
+// without being read.
 ProjectResult OpenProject(CMorletDoc& doc, const std::string& path,
                           IFileSystem& fs = RealFileSystem());
 
 // Saves doc as path and its side file. Both files are written to temporaries in the same
 // folder and moved into place only when both are complete; on any failure the previous
-// files stay as they were and doc keeps its modified flag, path and title.
+// files stay as they were and doc keeps its modified flag, path and title. A path that is a
+// symbolic link saves into the file the link names (the link stays); a file with other hard
+// links is not replaced (kHardLinked), since the other names would keep the old contents.
 ProjectResult SaveProject(CMorletDoc& doc, const std::string& path,
                           IFileSystem& fs = RealFileSystem());

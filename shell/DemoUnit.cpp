@@ -26,7 +26,9 @@ bool DemoUnit::start(const QString& unitsimPath, int programs, QString* error) {
   m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   m_process.setStandardOutputFile(m_dir.filePath("unitsim.out"));
   m_process.setWorkingDirectory(m_dir.path());
-  m_process.start(unitsimPath, {"--pty-link", linkPath(), "--programs", QString::number(programs)});
+  // --parent: should this program die without stopping it, unitsim ends too.
+  m_process.start(unitsimPath, {"--pty-link", linkPath(), "--programs", QString::number(programs), "--parent",
+                                QString::number(QCoreApplication::applicationPid())});
   if (!m_process.waitForStarted(5000)) {
     *error = QString("the simulated unit did not start: %1").arg(m_process.errorString());
     return false;

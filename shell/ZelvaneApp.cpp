@@ -5,10 +5,12 @@
 #include <QScreen>
 #include <QSettings>
 #include <cstdio>
+#include <memory>
 
 #include "shell/DemoScreenshot.h"
 #include "shell/DemoUnit.h"
 #include "shell/MainFrame.h"
+#include "shell/SignalExit.h"
 
 namespace zelvane {
 
@@ -78,6 +80,10 @@ int runApplication(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) frame->setGeometry(screen->availableGeometry());
   frame->showMaximized();
   if (!options.demoScreenshot.isEmpty()) takeDemoScreenshotWhenReady(frame, options.demoScreenshot, options.demoShotOf);
+  // A demo ended by SIGTERM, SIGINT or SIGHUP stops its unitsim and removes its
+  // folder below, as when its window is closed.
+  std::unique_ptr<SignalExit> signalExit;
+  if (options.demo) signalExit = std::make_unique<SignalExit>();
   const int rc = QApplication::exec();
   demoUnit.stop();
   return rc;

@@ -59,6 +59,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--seed") {
       if (!number(0, 2147483647, n)) return false;
       o.seed = unsigned(n);
+    } else if (a == "--parent") {
+      if (!number(1, 2147483647, o.parentPid)) return false;
     } else if (a == "-v" || a == "--verbose") {
       ++o.verbose;
     } else if (a == "-vv") {
@@ -85,7 +87,9 @@ std::string UsageText() {
          "\n"
          "The line (one of):\n"
          "  --pty-link PATH     create a pseudo-terminal and leave a symlink to it at PATH\n"
-         "                      (point the station's COM port there, e.g. SERIALBRIDGE_COM1=PATH)\n"
+         "                      (point the station's COM port there, e.g. SERIALBRIDGE_COM1=PATH);\n"
+         "                      a symlink already there is replaced, anything else is refused;\n"
+         "                      at the end the link is removed if it is still the one made\n"
          "  --device PATH       use a real serial device (8N1 at --baud, default 19200)\n"
          "  (neither: a pseudo-terminal is created and its name printed)\n"
          "  --baud N            pace characters as a line of N baud would (0 = no pacing; default)\n"
@@ -101,6 +105,9 @@ std::string UsageText() {
          "  --control PATH      also take control commands on a unix socket at PATH\n"
          "  --no-stdin          do not read commands from stdin (stdin at its end is fine too)\n"
          "  --seed N            seed for the random line trouble (default 1)\n"
+         "  --parent PID        end (as on SIGTERM) when process PID, the one that started\n"
+         "                      unitsim, ends in any way; refused when PID is not (or no\n"
+         "                      longer) unitsim's parent (Linux)\n"
          "  -v, --verbose       report what the unit does on stderr; twice: every frame too\n"
          "  -h, --help          this text\n"
          "\n"

@@ -16,6 +16,7 @@ struct Options {
   int unit = 0;               // --unit N: answer as unit N (station 0x10 + N)
   unsigned seed = 1;          // --seed N for the line trouble
   int verbose = 0;            // -v: events, -vv: every frame
+  long parentPid = 0;         // --parent PID: end when that process (the parent) ends
   bool help = false;
 };
 

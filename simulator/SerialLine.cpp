@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,6 +49,30 @@ bool MakeRaw(int fd, speed_t speed, std::string& error) {
   return true;
 }
 
+// Makes `link` a symlink to `target`. A symlink already there is taken for one
+// left by an earlier run and replaced; anything else belongs to someone else.
+bool MakeLink(const std::string& target, const std::string& link, std::string& error) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (symlink(target.c_str(), link.c_str()) == 0) return true;
+    if (errno != EEXIST) break;
+    struct stat info {};
+    if (lstat(link.c_str(), &info) != 0) continue;  // gone meanwhile
+    if (!S_ISLNK(info.st_mode)) {
+      error = link + " is not a symbolic link; unitsim replaces only its own links (remove it or choose another --pty-link path)";
+      return false;
+    }
+    if (unlink(link.c_str()) != 0 && errno != ENOENT) break;
+  }
+  error = "cannot make the link " + link + ": " + std::strerror(errno);
+  return false;
+}
+
+std::string LinkTarget(const std::string& link) {
+  char buffer[4096];
+  const ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+}
+
 }  // namespace
 
 bool FrameReader::add(char c) {
@@ -81,8 +106,18 @@ std::vector<std::string> FrameReader::dropAllButNewest() {
 }
 
 SerialLine::~SerialLine() {
+  if (!link_.empty()) removeOwnLink();
   if (fd_ >= 0) close(fd_);
-  if (!link_.empty()) unlink(link_.c_str());
+}
+
+void SerialLine::removeOwnLink() const {
+  struct stat info {};
+  if (lstat(link_.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return;
+  if (info.st_dev != linkDevice_ || info.st_ino != linkInode_) return;
+  // An inode number can come back for another link: the target tells them apart
+  // (this terminal stays open, so no other line has its name).
+  if (LinkTarget(link_) != device_) return;
+  unlink(link_.c_str());
 }
 
 std::unique_ptr<SerialLine> SerialLine::OpenDevice(const std::string& path, int baud, std::string& error) {
@@ -127,12 +162,13 @@ std::unique_ptr<SerialLine> SerialLine::CreatePty(const std::string& linkPath, s
   line->pty_ = true;
   line->device_ = name;
   if (!linkPath.empty()) {
-    unlink(linkPath.c_str());  // a link left behind by an earlier run
-    if (symlink(name, linkPath.c_str()) != 0) {
-      error = "cannot make the link " + linkPath + ": " + std::strerror(errno);
-      return nullptr;
+    if (!MakeLink(name, linkPath, error)) return nullptr;
+    struct stat info {};
+    if (lstat(linkPath.c_str(), &info) == 0) {
+      line->linkDevice_ = info.st_dev;
+      line->linkInode_ = info.st_ino;
+      line->link_ = linkPath;
     }
-    line->link_ = linkPath;
   }
   return line;
 }

@@ -43,7 +43,10 @@ class SerialLine {
   // Opens a serial device at `baud`, 8 data bits, no parity, 1 stop bit.
   static std::unique_ptr<SerialLine> OpenDevice(const std::string& path, int baud, std::string& error);
   // Creates a pseudo-terminal; `linkPath` (may be empty) becomes a symlink
-  // to its device. The far end is set raw so nothing is echoed back.
+  // to its device. The far end is set raw so nothing is echoed back. Only a
+  // symlink already at `linkPath` (left by an earlier run) is replaced;
+  // anything else there is refused. The link goes with the line, but only
+  // while it is still the one made here.
   static std::unique_ptr<SerialLine> CreatePty(const std::string& linkPath, std::string& error);
 
   int fd() const { return fd_; }
@@ -69,7 +72,13 @@ class SerialLine {
   int fd_ = -1;
   bool pty_ = false;
   std::string device_;
+  // Removes link_ if it is still the symlink made for this terminal: another
+  // unitsim may have taken the path over since, or someone put a file there.
+  void removeOwnLink() const;
+
   std::string link_;
+  unsigned long long linkDevice_ = 0;  // identity of the symlink made
+  unsigned long long linkInode_ = 0;
   int baud_ = 0;
 };
 

@@ -95,8 +95,10 @@ uint8_t ControlUnit::carryOut(uint8_t code, const uint8_t* params, Millis now) {
       return result::kDone;
 
     case command::kOfferProgram:
+      // A refused offer leaves the list offered before in place.
+      if (number < 1 || number > kMaxPrograms) return result::kInvalidParameter;
       offered_ = memory_.programList(number);
-      return (number >= 1 && number <= kMaxPrograms) ? result::kDone : result::kInvalidParameter;
+      return result::kDone;
     case command::kOfferSetup:
       offered_ = memory_.setupList();
       return result::kDone;

@@ -1,7 +1,11 @@
 // unitsim: a simulated unit on a serial line, for tests, demos and training.
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
+#include <csignal>
 #include <iostream>
 
 #include "simulator/ControlCommands.h"
@@ -17,6 +21,31 @@
 
 using namespace unitsim;
 
+namespace {
+
+// --parent: the program that started unitsim (the demo) ends it by ending,
+// however that happens (a crash, a kill). The kernel sends SIGTERM when the
+// parent goes, which ends the run cleanly; a parent that went before this was
+// in place shows as another parent id.
+bool EndWithParent(long parent, std::string& error) {
+#ifdef __linux__
+  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) {
+    error = "--parent: cannot follow the parent process";
+    return false;
+  }
+  if (getppid() != pid_t(parent)) {
+    error = "--parent " + std::to_string(parent) + ": that process is not (or no longer) unitsim's parent";
+    return false;
+  }
+  return true;
+#else
+  error = "--parent " + std::to_string(parent) + ": only on Linux";
+  return false;
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   Options options;
   std::string error;
@@ -30,6 +59,12 @@ int main(int argc, char** argv) {
   }
   // Started with stdin closed: keep descriptor 0 from being handed to a socket.
   if (fcntl(STDIN_FILENO, F_GETFD) < 0) open("/dev/null", O_RDONLY);
+  // Before anything is made that an end must clean up (the link): a SIGTERM
+  // from now on waits in the signal pipe and ends the run as soon as it starts.
+  if (!UnitRunner::InstallSignalHandlers(error) || (options.parentPid > 0 && !EndWithParent(options.parentPid, error))) {
+    std::cerr << "unitsim: " << error << "\n";
+    return 1;
+  }
 
   UnitMemory memory;
   RunningLine line;
@@ -86,8 +121,7 @@ int main(int argc, char** argv) {
   runnerPtr = &runner;
   runner.readStdin(options.readStdin);
   runner.setTrace(options.verbose);
-  if (!UnitRunner::InstallSignalHandlers(error) ||
-      (!options.controlPath.empty() && !runner.listen(options.controlPath, error))) {
+  if (!options.controlPath.empty() && !runner.listen(options.controlPath, error)) {
     std::cerr << "unitsim: " << error << "\n";
     return 1;
   }

@@ -153,6 +153,14 @@ TEST(ProjectJson, ImportRefusesWhatTheModelCannotHoldNamingTheField) {
       {[](json& j) { j["programs"][0]["channels"][0]["beads"][0] = 1; },
        "programs[0].channels[0].beads[0]: must be an object"},
       {[](json& j) { j = json::array(); }, "document: must be an object"},
+      // Programs stay in ascending, unique numbers with the factory program first.
+      {[](json& j) { j["programs"][1]["number"] = 0; },
+       "programs[1].number: must be above 0, the number of the program before it"},
+      {[](json& j) { j["programs"][2]["number"] = 3; },
+       "programs[2].number: must be above 3, the number of the program before it"},
+      {[](json& j) { std::swap(j["programs"][0], j["programs"][1]); },
+       "programs[1].number: must be above 3, the number of the program before it"},
+      {[](json& j) { j["programs"][0]["number"] = -1; }, "programs[0].number: must be 0 to 2147483647"},
   };
   for (const auto& c : cases) {
     json broken = good;
@@ -172,4 +180,70 @@ TEST(ProjectJson, HandTypedNumbersTakeTheNearestFloat) {
   ASSERT_TRUE(GunCompFromJson(value, gun).bOk);
   EXPECT_EQ(gun.m_fTriggerOffset[0], 0.123456789012345f);
   EXPECT_EQ(gun.m_fTriggerOffset[1], 400.0f);
+}
+
+// NaN bit patterns survive export and import: the canonical quiet NaN is written "nan" as
+// always, any other NaN carries its bits (x86 arithmetic makes 0xFFC00000), so a project
+// holding them comes back byte for byte.
+TEST(ProjectJson, NanPatternsRoundTripBitForBit) {
+  CMorletDoc doc = RichProject();
+  doc.m_fDisableSpeed = FromBits(0xFFC00000);
+  doc.m_gunComps[0].m_fOnComp = {std::numeric_limits<float>::quiet_NaN(), FromBits(0x7FA00001),
+                                 FromBits(0xFFFFFFFF), FromBits(0x7FC00001), 1.0f};
+  doc.m_programs[2].m_channels[1].m_beads[0].m_fOrigin = FromBits(0xFF800001);
+  const ProjectJsonValue value = ProjectToJson(doc);
+  EXPECT_EQ(value["disableSpeed"], "nan:0xFFC00000");
+  EXPECT_EQ(DumpProjectJson(value["gunComps"][0]["onComp"], -1),
+            R"(["nan","nan:0x7FA00001","nan:0xFFFFFFFF","nan:0x7FC00001",1.0])");
+  EXPECT_EQ(value["programs"][2]["channels"][1]["beads"][0]["origin"], "nan:0xFF800001");
+
+  CMorletDoc back;
+  JsonReadResult read = ProjectFromJson(ThroughText(value), back);
+  ASSERT_TRUE(read.bOk) << read.message;
+  EXPECT_EQ(StoreProjectArchive(back), StoreProjectArchive(doc));
+  EXPECT_EQ(Bits(back.m_fDisableSpeed), 0xFFC00000u);
+
+  // Hand-written forms: lower-case digits, and the canonical pattern spelt out.
+  json gun = json::parse(DumpProjectJson(GunCompToJson(CGunComp())));
+  gun["onComp"][0] = "nan:0xffc00000";
+  gun["onComp"][1] = "nan:0x7FC00000";
+  gun["onComp"][2] = "nan";
+  CGunComp read2;
+  ASSERT_TRUE(GunCompFromJson(gun, read2).bOk);
+  EXPECT_EQ(Bits(read2.m_fOnComp[0]), 0xFFC00000u);
+  EXPECT_EQ(Bits(read2.m_fOnComp[1]), 0x7FC00000u);
+  EXPECT_EQ(Bits(read2.m_fOnComp[2]), Bits(std::numeric_limits<float>::quiet_NaN()));
+}
+
+TEST(ProjectJson, MalformedNanFormsAreRefusedNamingTheField) {
+  const std::string form = R"(gunComps[0].onComp[3]: must be "nan:0x" and the 8 hex digits of a NaN)";
+  const std::string notNan = "gunComps[0].onComp[3]: the bits ";
+  struct Case {
+    const char* text;
+    std::string message;
+  } cases[] = {
+      {"nan:", form},
+      {"nan:0x", form},
+      {"nan:0xFFC0000", form},
+      {"nan:0xFFC000000", form},
+      {"nan:FFC00000", form},
+      {"nan:0XFFC00000", form},
+      {"nan:0xFFC0000G", form},
+      {"nan:0x-FC00000", form},
+      {"nan:0x+FC00000", form},
+      {"nan: 0xFFC00000", form},
+      {"nan:0x3F800000", notNan + "0x3F800000 are not a NaN"},
+      {"nan:0x7F800000", notNan + "0x7F800000 are not a NaN"},
+      {"NaN", "gunComps[0].onComp[3]: must be a number"},
+  };
+  const json good = ThroughText(ProjectToJson(RichProject()));
+  for (const auto& c : cases) {
+    json broken = good;
+    broken["gunComps"][0]["onComp"][3] = c.text;
+    CMorletDoc doc = FactoryProject();
+    JsonReadResult read = ProjectFromJson(broken, doc);
+    EXPECT_FALSE(read.bOk) << c.text;
+    EXPECT_EQ(read.message, c.message) << c.text;
+    EXPECT_EQ(StoreProjectArchive(doc), StoreProjectArchive(FactoryProject())) << "left untouched";
+  }
 }

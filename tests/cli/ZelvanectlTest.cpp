@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "model/FileSystem.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,4 +118,40 @@ TEST_F(ZelvanectlRun, FailuresExitNonZeroWithTheMessage) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << command;
     EXPECT_NE(ReadFile(P("full.txt")).find("the output could not be written"), std::string::npos) << command;
   }
+}
+
+// Files far beyond any real project are refused before they are read, by every command that
+// reads one. The files are sparse: valid contents followed by a hole up to the size.
+TEST_F(ZelvanectlRun, OversizedInputsAreRefusedUnread) {
+  CMorletDoc doc = RichProject();
+  ASSERT_TRUE(SaveProject(doc, P("big.prj")).bOk);
+  CliRun exported = Zelvanectl("export " + P("big.prj"), m_dir);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  std::ofstream(P("big.json")) << exported.out;
+  std::ofstream(P("small.json")) << exported.out;
+  for (const char* name : {"big.prj", "big.json"})
+    ASSERT_EQ(::truncate(P(name).c_str(), static_cast<off_t>(kMaxProjectFileBytes) + 1), 0) << name;
+
+  struct Case {
+    std::string args;
+    std::string err;
+  } cases[] = {
+      {"export " + P("big.prj"), "Unexpected file format.\n"},
+      {"show " + P("big.prj"), "Unexpected file format.\n"},
+      {"import " + P("big.json") + " -o " + P("x.prj"), P("big.json") + ": Unexpected file format.\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = Zelvanectl(c.args, m_dir);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+  }
+  EXPECT_FALSE(fs::exists(P("x.prj")));
+
+  // A pipe cannot be weighed beforehand; it is read up to the limit and still imports.
+  const std::string piped = "cat " + P("small.json") + " | " + ZELVANECTL_PATH + " import /dev/stdin -o " +
+                            P("piped.prj") + " 2>" + P("piped.txt");
+  const int raw = std::system(piped.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(P("piped.txt"));
+  EXPECT_EQ(ReadFile(P("piped.prj")), StoreProjectArchive(doc));
 }

@@ -115,6 +115,27 @@ TEST_P(TransferTest, ProgramChangeInAProjectWithGapsInItsNumbersUpdatesThatPlace
   EXPECT_EQ(project->m_programs[2].m_channels[1].m_beads, original->m_programs[2].m_channels[1].m_beads);
 }
 
+// A project whose factory program is not first (as a hand-made file could list it) must not
+// get a second factory program from a program change: the get adds the factory program only
+// to a project that has none.
+TEST_P(TransferTest, ProgramChangeNeverAddsASecondFactoryProgram) {
+  auto original = MakeProject(2);
+  unitHolds(*original, "ORDER");
+  player.status.statusFlags = kFlagRemoteEnabled;
+  auto project = MakeProject(2);
+  std::swap(project->m_programs[0], project->m_programs[1]);  // numbers 1, 0, 2
+  host.setActiveProject(project.get());
+  goOnline();
+
+  player.status.runningProgram = 2;
+  tick(3);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  std::vector<int32_t> numbers;
+  for (const CProgram& p : project->m_programs) numbers.push_back(p.m_nNumber);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 0, 2}));
+}
+
 TEST_P(TransferTest, NewFaultInTheLogReadsTheLogAgain) {
   auto original = MakeProject(1);
   unitHolds(*original, "LOG");

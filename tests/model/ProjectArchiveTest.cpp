@@ -201,6 +201,30 @@ TEST(ProjectArchive, ContentsThatBreakTheModelShapeAreRefused) {
   EXPECT_TRUE(LoadProjectArchive(StoreProjectArchive(limits), loaded).bOk);
 }
 
+// The programs are kept in ascending, unique numbers with the factory program first: a get
+// or a send works by list position and counts on it. A file whose list breaks that is not
+// one the program writes and is refused; gaps in the numbering are fine.
+TEST(ProjectArchive, ProgramListsOutOfOrderOrWithRepeatedNumbersAreRefused) {
+  auto withNumbers = [](std::initializer_list<int32_t> numbers) {
+    CMorletDoc doc;
+    for (int32_t n : numbers) {
+      CProgram p(n);
+      p.Initialize();
+      doc.m_programs.push_back(p);  // as listed, not sorted
+    }
+    return StoreProjectArchive(doc);
+  };
+  ExpectRefused(withNumbers({1, 0, 2}), "factory program second");
+  ExpectRefused(withNumbers({0, 3, 2}), "descending");
+  ExpectRefused(withNumbers({0, 1, 1}), "a number twice");
+  ExpectRefused(withNumbers({0, 0, 1}), "two factory programs");
+  ExpectRefused(withNumbers({-1, 0, 1}), "a number below the factory program");
+  for (auto numbers : {std::initializer_list<int32_t>{0, 2, 5, 49}, {0}, {}}) {
+    CMorletDoc loaded;
+    EXPECT_TRUE(LoadProjectArchive(withNumbers(numbers), loaded).bOk) << numbers.size();
+  }
+}
+
 TEST(ProjectArchive, LengthsBeyondTheFileAreRefusedBeforeAllocating) {
   const std::string good = StoreProjectArchive(FactoryProject());
   ExpectRefused(Patched(good, "\x0F" "Factory", std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7)),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,4 +232,100 @@ TEST_F(ProjectFiles, SaveFailingHalfWayKeepsThePreviousFiles) {
       EXPECT_EQ(Names(), expected);
     }
   }
+}
+
+// A project reached through a symbolic link (a shared folder, a "current" link) is saved
+// into the file the link names: the links stay links, the real files get the new contents
+// and keep their permissions, and no temporary is left in either folder.
+TEST_F(ProjectFiles, SaveThroughSymbolicLinksWritesTheFilesTheyName) {
+  fs::create_directory(Path("share"));
+  CMorletDoc old = FactoryProject();
+  ASSERT_TRUE(SaveProject(old, Path("share/real.prj")).bOk);
+  fs::permissions(Path("share/real.prj"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("share/real.prj", Path("line.prj"));                 // relative
+  fs::create_symlink(Path("share/real.prj.aux"), Path("line.prj.aux"));   // absolute
+  fs::create_symlink("line.prj", Path("current.prj"));                    // a chain
+  fs::create_symlink("line.prj.aux", Path("current.prj.aux"));
+  fs::create_symlink("share/later.prj", Path("new.prj"));                 // names no file yet
+
+  for (const char* name : {"line.prj", "current.prj"}) {
+    CMorletDoc doc = RichProject();
+    doc.m_strAuthor = name;
+    doc.SetModifiedFlag();
+    ProjectResult saved = SaveProject(doc, Path(name));
+    ASSERT_TRUE(saved.bOk) << ::testing::PrintToString(Texts(saved));
+    EXPECT_EQ(doc.GetPathName(), Path(name)) << "the document keeps the name it was saved under";
+    EXPECT_TRUE(Read(Path("share/real.prj")) == StoreProjectArchive(doc)) << name;
+    EXPECT_TRUE(Read(Path("share/real.prj.aux")) == StoreSideArchive(doc)) << name;
+  }
+  CMorletDoc fresh = RichProject();
+  ASSERT_TRUE(SaveProject(fresh, Path("new.prj")).bOk);
+  EXPECT_TRUE(Read(Path("share/later.prj")) == StoreProjectArchive(fresh));
+
+  for (const char* link : {"line.prj", "line.prj.aux", "current.prj", "current.prj.aux", "new.prj"})
+    EXPECT_TRUE(fs::is_symlink(Path(link))) << link;
+  EXPECT_EQ(fs::status(Path("share/real.prj")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"current.prj", "current.prj.aux", "line.prj", "line.prj.aux",
+                                               "new.prj", "new.prj.aux", "share"}));
+  std::vector<std::string> shared;
+  for (const auto& entry : fs::directory_iterator(Path("share"))) shared.push_back(entry.path().filename());
+  std::sort(shared.begin(), shared.end());
+  EXPECT_EQ(shared, (std::vector<std::string>{"later.prj", "real.prj", "real.prj.aux"}));
+}
+
+// A save replaces a file by renaming a complete copy over it, which would split a file with
+// several hard links: the other names would keep the old project. Such a save is refused
+// with a message, before anything is written, and the document stays modified.
+TEST_F(ProjectFiles, SaveOverAHardLinkedFileIsRefusedAndChangesNothing) {
+  CMorletDoc old = FactoryProject();
+  old.m_strNotes = "old notes";
+  for (const char* linked : {"line.prj", "line.prj.aux"}) {
+    SCOPED_TRACE(linked);
+    fs::remove_all(m_dir);
+    fs::create_directory(m_dir);
+    ASSERT_TRUE(SaveProject(old, Path("line.prj")).bOk);
+    fs::create_hard_link(Path(linked), Path("other"));
+    const std::string oldProject = Read(Path("line.prj"));
+    const std::string oldSide = Read(Path("line.prj.aux"));
+
+    CMorletDoc doc = RichProject();
+    doc.SetModifiedFlag();
+    ProjectResult result = SaveProject(doc, Path("line.prj"));
+    EXPECT_FALSE(result.bOk);
+    EXPECT_EQ(Texts(result), std::vector<std::string>{FileErrorText(FileError::kHardLinked, Path(linked))});
+    EXPECT_NE(result.messages.at(0).text.find("hard link"), std::string::npos) << result.messages[0].text;
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(Read(Path("line.prj")) == oldProject);
+    EXPECT_TRUE(Read(Path("line.prj.aux")) == oldSide);
+    EXPECT_EQ(fs::hard_link_count(Path("other")), 2u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"line.prj", "line.prj.aux", "other"}));
+  }
+}
+
+// Real projects stay under 100 KB; a file far beyond that is not a project and is refused
+// as one before it is read (a huge file read whole would exhaust the memory). The files
+// here start as a valid project or side file, so only their size is wrong; they are sparse,
+// so the test writes almost nothing.
+TEST_F(ProjectFiles, FilesBeyondTheSizeLimitAreRefusedUnread) {
+  const std::string good = StoreProjectArchive(RichProject());
+  auto sparse = [&](const std::string& name, const std::string& head, off_t size) {
+    Write(Path(name), head);
+    ASSERT_EQ(::truncate(Path(name).c_str(), size), 0) << name;
+  };
+  const off_t limit = static_cast<off_t>(kMaxProjectFileBytes);
+  sparse("big.prj", good, limit + 1);
+  sparse("side.prj", good, static_cast<off_t>(good.size()));
+  sparse("side.prj.aux", StoreSideArchive(RichProject()), limit + 1);
+  sparse("huge.prj", good, off_t{1} << 40);
+  sparse("edge.prj", good, limit);  // at the limit: still read (trailing bytes are ignored)
+
+  for (const char* name : {"big.prj", "side.prj", "huge.prj"}) {
+    CMorletDoc doc = FactoryProject();
+    ProjectResult result = OpenProject(doc, Path(name));
+    EXPECT_FALSE(result.bOk) << name;
+    EXPECT_EQ(Texts(result), std::vector<std::string>{"Unexpected file format."}) << name;
+    EXPECT_TRUE(SameProjectContents(doc, FactoryProject())) << name;
+  }
+  CMorletDoc doc;
+  EXPECT_TRUE(OpenProject(doc, Path("edge.prj")).bOk);
 }

@@ -98,6 +98,25 @@ TEST(UnitCommand, ResultsOfCommandsByCase) {
   }
 }
 
+// An offer the unit refuses leaves the list it offered before in place: a station that
+// fetches after the refusal gets what was offered, not an empty program.
+TEST(UnitCommand, RefusedProgramOfferKeepsTheOfferedList) {
+  SimUnit sim;
+  ListImage second = sim.memory.programList(2);
+  second[0] = 0x5A;  // told apart from the empty image offered for an unused number
+  sim.memory.storeProgram(2, second);
+  sim.command(0x41, command::kOfferProgram, {2});
+  ASSERT_EQ(sim.status(layout::kCmdResult), 0);
+  uint8_t seq = 0x42;
+  for (uint8_t number : {uint8_t(0), uint8_t(kMaxPrograms + 1), uint8_t(255)}) {
+    SCOPED_TRACE(int(number));
+    sim.command(seq++, command::kOfferProgram, {number});
+    EXPECT_EQ(sim.status(layout::kCmdResult), result::kInvalidParameter);
+    ASSERT_TRUE(sim.unit.offeredList().has_value());
+    EXPECT_EQ(*sim.unit.offeredList(), second);
+  }
+}
+
 TEST(UnitCommand, AutoscaleByLineJogMeasuresTheEncoder) {
   SimUnit sim;
   sim.line.encoderResolution = 12345;

@@ -48,6 +48,7 @@ void PcControl::PcControlStep() {
   QueueKeepAliveIfDue(m_session);
   RefreshFaultLogIfNew();
   if (!s.m_bOnline) {
+    m_autoLoadDue = false;  // the next connection decides again
     m_transfer.OfflineTick();
     ConnectStep();
     OfflinePurgeStep(m_session);
@@ -60,6 +61,7 @@ void PcControl::PcControlStep() {
   if (s.m_nSendState != 0) m_transfer.SendProjectStep();
   if (s.upgradeActive()) m_upgrade.Step();
   if (!busy) IdleAlternationStep(m_session);
+  StartDueAutoLoad();
   FollowProgramChange();
   PurgeStep(m_session);
 }
@@ -70,7 +72,7 @@ void PcControl::PcControlStep() {
 void PcControl::RefreshFaultLogIfNew() {
   LinkState& s = m_session.state();
   if (!s.m_bOnline || !s.m_bFaultLogRead || !s.hasFlag(LF_STATUS_VALID)) return;
-  if (s.transferActive() || s.upgradeActive()) return;
+  if (s.transferActive() || s.upgradeActive() || m_session.dialogOpen()) return;
   uint16_t logged = 0;
   std::memcpy(&logged, s.m_faultLogList.data() + 36, sizeof logged);
   if (m_session.status(m_session.selectedUnit()).faultLogSeq != logged)
@@ -86,6 +88,10 @@ void PcControl::FollowProgramChange() {
   // A change seen while a transfer or upgrade runs is followed once it ends,
   // instead of being forgotten.
   if (s.transferActive() || s.upgradeActive()) return;
+  // Nor while a dialog is open: a get may replace the project that dialog
+  // belongs to. The running program is not taken yet, so the change is still
+  // seen once the dialog has closed (and forgotten if the unit went back).
+  if (m_session.dialogOpen()) return;
   if ((unit.statusFlags & kFlagRemoteEnabled) && doc != nullptr &&
       running != s.m_nRunningProgram) {
     s.m_nRunningProgram = running;
@@ -157,8 +163,18 @@ void PcControl::ConnectStep() {
   s.m_wLastSeq[unit] = map.statusSeq(unit);
   s.m_nRunningProgram = m_session.status(unit).runningProgram;
   s.clearFlag(LF_PROBE_SENT);
-  if (m_shell.autoLoad() && !s.upgradeActive() && !m_shell.programSheetOpen())
-    m_transfer.GetProjectFromUnit();
+  if (m_shell.autoLoad() && !s.upgradeActive() && !m_shell.programSheetOpen()) {
+    m_autoLoadDue = true;
+    StartDueAutoLoad();
+  }
+}
+
+void PcControl::StartDueAutoLoad() {
+  LinkState& s = m_session.state();
+  if (!m_autoLoadDue || m_session.dialogOpen()) return;
+  m_autoLoadDue = false;
+  if (!s.m_bOnline || s.transferActive() || s.upgradeActive() || m_shell.programSheetOpen()) return;
+  m_transfer.GetProjectFromUnit();
 }
 
 void PcControl::ReadBackControlBlock() {

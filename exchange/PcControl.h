@@ -34,12 +34,16 @@ class PcControl {
  private:
   void RefreshFaultLogIfNew();
   void FollowProgramChange();
+  void StartDueAutoLoad();
 
   UnitSession& m_session;
   ProjectTransfer& m_transfer;
   FirmwareUpgrade& m_upgrade;
   NetworkControl& m_network;
   TransferShell& m_shell;
+  // The AutoLoad get is due: communication was established while a dialog
+  // was open, so the get waits for it to close.
+  bool m_autoLoadDue = false;
 };
 
 }  // namespace zelvane

@@ -196,6 +196,10 @@ void ProjectTransfer::GetProjectStep() {
       }
       ++s.m_wXferDone;
       m_nXferRetries = 0;
+      // A Setup or More Setup page on show still holds the values from
+      // before the get; left or saved, it would store them over what the
+      // unit just gave.
+      m_session.host().reloadSetupPage();
       st = 17;
       break;
     case 17:

@@ -100,6 +100,15 @@ class UnitSession {
   void inform(const std::string& title, const std::string& text,
               MessageIcon icon = MessageIcon::None);
   bool questionOpen() const { return m_openQuestions > 0; }
+  // A dialog of the program's own is open: a save prompt, a file dialog, the
+  // New Project dialog, a page's message box. Its modal loop keeps the
+  // heartbeat running, and the code that opened it still holds its project
+  // window. A tick then still reads status and keeps the link going, but
+  // starts no transfer and replaces no project; what fell due meanwhile is
+  // done on the first tick after the dialog closed. The shell sets it before
+  // every tick.
+  void setDialogOpen(bool open) { m_dialogOpen = open; }
+  bool dialogOpen() const { return m_dialogOpen; }
   void beep() { m_host.beep(); }
 
   // What the windows show, as decided by the last tick.
@@ -128,6 +137,7 @@ class UnitSession {
   Pace m_pace = Pace::Steady;
   TickView m_view;
   int m_openQuestions = 0;
+  bool m_dialogOpen = false;
   bool m_inCoreStep = false;
   uint64_t m_tickCount = 0;
   uint64_t m_skippedCoreSteps = 0;

@@ -18,6 +18,16 @@ namespace zelvane {
 namespace {
 constexpr int kMaxLineChars = 32;
 constexpr int kMaxNotesChars = 1000;
+
+// The notes keep the CR LF line ends of the file; the editor works in plain
+// line feeds, so the text is converted at the editor's edge only.
+QString notesForEditor(const std::string& notes) {
+  return fromDocText(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+std::string notesForDocument(QString edited) {
+  return toDocText(edited.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+
 }  // namespace
 
 CInfoPage::CInfoPage(CMorletDoc& doc, SetupLink& link, QWidget* parent)
@@ -67,7 +77,9 @@ void CInfoPage::show() {
   checkRadio(m_trig2, doc.m_wTrigPolarity[1] ? 1 : 0);
   m_productionLine->setText(fromDocText(doc.m_strProductionLine));
   m_author->setText(fromDocText(doc.m_strAuthor));
-  m_notes->setPlainText(fromDocText(doc.m_strNotes));
+  m_notes->setPlainText(notesForEditor(doc.m_strNotes));
+  m_shownNotes = doc.m_strNotes;
+  m_shownNotesText = m_notes->toPlainText();
   m_loading = false;
 }
 
@@ -89,7 +101,10 @@ bool CInfoPage::store() {
   doc.m_wTrigPolarity = {trig1, trig2};
   doc.m_strProductionLine = toDocText(m_productionLine->text());
   doc.m_strAuthor = toDocText(m_author->text());
-  doc.m_strNotes = toDocText(m_notes->toPlainText());
+  // Notes nobody edited go back exactly as they were loaded, whatever line
+  // ends they had: showing the page must not change the project.
+  const QString notes = m_notes->toPlainText();
+  doc.m_strNotes = notes == m_shownNotesText ? m_shownNotes : notesForDocument(notes);
   const uint8_t b0 = m_link.controlByte(0);
   m_link.setControlByte(0, autoStart ? uint8_t(b0 | kCbAutoStart) : uint8_t(b0 & ~kCbAutoStart));
   m_link.setUnits(doc.m_wUnits);

@@ -1,4 +1,7 @@
 #pragma once
+#include <QString>
+#include <string>
+
 #include "shell/ProjectPage.h"
 
 class QButtonGroup;
@@ -35,6 +38,9 @@ class CInfoPage : public ProjectPage {
   QLineEdit* m_productionLine;
   QLineEdit* m_author;
   QPlainTextEdit* m_notes;
+  // The notes as last loaded, and as the editor showed them then.
+  std::string m_shownNotes;
+  QString m_shownNotesText;
   bool m_loading = false;
 };
 

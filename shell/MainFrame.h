@@ -129,6 +129,8 @@ class CMainFrame : public QMainWindow, public SetupLink {
   void onHelp();
   QAction* addCommand(int id, const char* name, const QString& text, const QKeySequence& key = {});
   CChildFrame* createProjectWindow(std::unique_ptr<::CMorletDoc> doc);
+  // The project window holding the file at `path`, other than `except`.
+  CChildFrame* projectWindowFor(const QString& path, const CChildFrame* except = nullptr) const;
   void rememberRecent(const QString& path);
   bool transferRunning() const;
   void openLink();

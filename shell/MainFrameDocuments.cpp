@@ -7,12 +7,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "model/ProjectLifecycle.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/MdiBackground.h"
 #include "shell/ProjectDialogs.h"
+#include "shell/ProjectPaths.h"
 
 namespace zelvane {
 namespace {
@@ -111,17 +113,20 @@ bool CMainFrame::newProject() {
   return true;
 }
 
+CChildFrame* CMainFrame::projectWindowFor(const QString& path, const CChildFrame* except) const {
+  for (CChildFrame* project : projects())
+    if (project != except && sameProjectFile(QString::fromStdString(project->document().GetPathName()), path))
+      return project;
+  return nullptr;
+}
+
 bool CMainFrame::openProject(const QString& path) {
   // A project that is open already is brought forward: two windows on one
   // file would each save over the other's edits.
-  const QString absolute = QFileInfo(path).absoluteFilePath();
-  for (CChildFrame* project : projects()) {
-    const QString open = QString::fromStdString(project->document().GetPathName());
-    if (!open.isEmpty() && QFileInfo(open) == QFileInfo(absolute)) {
-      m_mdi->setActiveSubWindow(project);
-      rememberRecent(path);
-      return true;
-    }
+  if (CChildFrame* project = projectWindowFor(path)) {
+    m_mdi->setActiveSubWindow(project);
+    rememberRecent(path);
+    return true;
   }
   auto doc = std::make_unique<CMorletDoc>(static_cast<uint16_t>(m_settings.units));
   const ProjectResult result = OpenProject(*doc, QFileInfo(path).absoluteFilePath().toStdString());
@@ -148,13 +153,25 @@ void CMainFrame::rememberRecent(const QString& path) {
 }
 
 bool CMainFrame::saveProjectAs(CChildFrame* project, const QString& path) {
-  if (!project || !project->sheet()->commitActivePage()) return false;
+  if (!project) return false;
   // Saved under exactly this name: a project opened without the extension is
   // saved back to its own file.
   const QString target = path;
+  // Two windows on one file would each save over the other's edits.
+  if (CChildFrame* holder = projectWindowFor(target, project)) {
+    QMessageBox box(QMessageBox::Critical, "Zelvane",
+                    QString("%1 is open in the project window \"%2\". Close that window first, or save under "
+                            "another name.")
+                        .arg(QFileInfo(target).fileName(), holder->windowTitle()),
+                    QMessageBox::Ok, this);
+    box.exec();
+    return false;
+  }
+  QPointer<CChildFrame> alive(project);
+  if (!project->sheet()->commitActivePage() || !alive) return false;
   const ProjectResult result = SaveProject(project->document(), QFileInfo(target).absoluteFilePath().toStdString());
   showDocumentMessages(result);
-  if (!result.bOk) return false;
+  if (!result.bOk || !alive) return result.bOk;
   project->refreshTitle();
   refreshWindowTitle();
   rememberRecent(target);
@@ -166,28 +183,38 @@ bool CMainFrame::saveProject(CChildFrame* project) {
   const std::string& path = project->document().GetPathName();
   if (!path.empty()) return saveProjectAs(project, QString::fromStdString(path));
   // A page that does not validate stops the save before any file dialog.
-  if (!project->sheet()->commitActivePage()) return false;
+  // Each dialog runs a modal loop: the window is looked for again after it.
+  QPointer<CChildFrame> alive(project);
+  if (!project->sheet()->commitActivePage() || !alive) return false;
   const QString chosen = askSavePath(this, QString::fromStdString(project->document().GetTitle()) + ".prj");
-  return !chosen.isEmpty() && saveProjectAs(project, chosen);
+  return !chosen.isEmpty() && alive && saveProjectAs(project, chosen);
 }
 
 bool CMainFrame::queryCloseProject(CChildFrame* project) {
-  if (!project->document().IsModified()) return true;
+  // The edits on the active page reach the document first, exactly as leaving
+  // the page or saving would store them, so that the prompt knows about them.
+  // A page that does not validate keeps the project open on that page.
+  QPointer<CChildFrame> alive(project);
+  m_mdi->setActiveSubWindow(project);
+  if (!project->sheet()->commitActivePage()) return false;
+  // A window that went away during a modal loop has nothing left to save.
+  if (!alive || !project->document().IsModified()) return true;
   const CMorletDoc& doc = project->document();
   const QString name = doc.GetPathName().empty() ? QString::fromStdString(doc.GetTitle())
                                                  : QFileInfo(QString::fromStdString(doc.GetPathName())).fileName();
-  m_mdi->setActiveSubWindow(project);
   const auto answer = QMessageBox::warning(this, "Zelvane", QString("Save changes to %1?").arg(name),
                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                            QMessageBox::Yes);
   if (answer == QMessageBox::Cancel) return false;
-  if (answer == QMessageBox::No) return true;
+  if (answer == QMessageBox::No || !alive) return true;
   return saveProject(project);
 }
 
 bool CMainFrame::queryCloseProjects() {
-  for (CChildFrame* project : projects())
-    if (!queryCloseProject(project)) return false;
+  QList<QPointer<CChildFrame>> asked;
+  for (CChildFrame* project : projects()) asked << project;
+  for (const QPointer<CChildFrame>& project : asked)
+    if (project && !queryCloseProject(project)) return false;
   return true;
 }
 
@@ -222,10 +249,10 @@ void CMainFrame::onOpenCommand() {
 void CMainFrame::onSaveCommand() { saveProject(activeProject()); }
 
 void CMainFrame::onSaveAsCommand() {
-  CChildFrame* project = activeProject();
-  if (!project || !project->sheet()->commitActivePage()) return;
+  QPointer<CChildFrame> project = activeProject();
+  if (!project || !project->sheet()->commitActivePage() || !project) return;
   const QString chosen = askSavePath(this, QString::fromStdString(project->document().GetTitle()));
-  if (!chosen.isEmpty()) saveProjectAs(project, chosen);
+  if (!chosen.isEmpty() && project) saveProjectAs(project, chosen);
 }
 
 }  // namespace zelvane

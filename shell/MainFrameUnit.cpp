@@ -1,6 +1,7 @@
 // The frame's side of the unit: the heartbeat, what the bars and windows show
 // after each tick, the unit commands and when they are enabled, network
 // control. Every decision is the core's; this file shows and routes.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
@@ -121,6 +122,10 @@ void CMainFrame::onTimer() {
   LinkState& s = session.state();
   s.m_bPurgeButtonDown = m_unitCmdBar->testHeld();
   s.m_purgeChoice = static_cast<PurgeChoice>(m_unitCmdBar->purgeSelection());
+  // The heartbeat also fires inside the modal loop of every prompt and dialog,
+  // whose opener still holds its project window: the core must not start a
+  // get that could replace that window meanwhile.
+  session.setDialogOpen(QApplication::activeModalWidget() != nullptr);
   session.tick();
   applyTickView();
   updateCommandUi();

@@ -175,6 +175,83 @@ TEST_P(TransferTest, ProgramChangeDuringATransferIsFollowedAfterIt) {
   EXPECT_EQ(player.commands[2].p1, 3);
 }
 
+// A dialog of the program's own (a save prompt, say) runs a modal loop in
+// which the heartbeat goes on. The unit is still watched, but neither the
+// program change nor the new fault starts a transfer until the dialog has
+// closed: a get could replace the project the dialog belongs to.
+TEST_P(TransferTest, WhileADialogIsOpenStatusIsReadButTransfersWaitUntilItCloses) {
+  auto original = MakeProject(3);
+  unitHolds(*original, "HOLD");
+  player.status.statusFlags = kFlagRemoteEnabled;
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  transfer.GetProjectFromUnit();
+  runTransfer();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  host.setActiveProject(shell.projects.back().get());
+  player.commands.clear();
+
+  session.setDialogOpen(true);
+  player.status.runningProgram = 2;
+  player.status.faultLogSeq = 0x4321;
+  tick(30);
+  EXPECT_EQ(session.status(0).runningProgram, 2) << "the status is still read";
+  EXPECT_EQ(session.status(0).faultLogSeq, 0x4321);
+  EXPECT_FALSE(session.state().transferActive());
+  EXPECT_TRUE(player.commands.empty());
+  EXPECT_EQ(shell.projects.size(), 1u) << "no project replaced under the dialog";
+
+  session.setDialogOpen(false);
+  tickUntil([&] { return session.state().transferActive(); }, 1);
+  EXPECT_TRUE(session.state().transferActive()) << "what fell due is done once it closed";
+  runTransfer();
+  tick(4);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(count(8), 1) << "program 2 read once";
+  uint16_t logged = 0;
+  std::memcpy(&logged, session.state().m_faultLogList.data() + 36, 2);
+  EXPECT_EQ(logged, 0x4321) << "the new fault's log was read";
+  EXPECT_EQ(session.state().m_nRunningProgram, 2);
+  EXPECT_EQ(shell.projects.size(), 1u);
+}
+
+TEST_P(TransferTest, ProgramChangeUndoneWhileADialogWasOpenIsNotFollowed) {
+  auto original = MakeProject(3);
+  unitHolds(*original, "BACK");
+  player.status.statusFlags = kFlagRemoteEnabled;
+  auto project = MakeProject(3);
+  host.setActiveProject(project.get());
+  goOnline();
+  session.setDialogOpen(true);
+  player.status.runningProgram = 3;
+  tick(5);
+  player.status.runningProgram = 0;
+  tick(5);
+  session.setDialogOpen(false);
+  tick(5);
+  EXPECT_FALSE(session.state().transferActive());
+  EXPECT_TRUE(player.commands.empty());
+}
+
+TEST_P(TransferTest, AutoLoadWaitsForAnOpenDialog) {
+  auto original = MakeProject(2);
+  unitHolds(*original, "LATER");
+  shell.autoload = true;
+  session.setDialogOpen(true);
+  tick(80);
+  ASSERT_TRUE(session.state().m_bOnline);
+  EXPECT_FALSE(session.state().transferActive());
+  EXPECT_TRUE(shell.projects.empty());
+  session.setDialogOpen(false);
+  tickUntil([&] { return session.state().m_nGetState != 0; }, 1);
+  EXPECT_NE(session.state().m_nGetState, 0);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(shell.projects.size(), 1u);
+}
+
 TEST_P(TransferTest, ChoosingAnotherUnitGoesOfflineUntilTheHandshakeSelectsUnitZero) {
   goOnline();
   session.state().m_unitInNetwork[3] = 1;

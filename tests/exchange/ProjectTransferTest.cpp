@@ -38,6 +38,7 @@ TEST_P(TransferTest, GetOfFiveProgramsBuildsANewProjectWithTotalSeven) {
     EXPECT_EQ(SameOnTheLine(*original, got, n), 1) << n;
   }
   EXPECT_EQ(got.m_wAlarmSpeed, 77);
+  EXPECT_EQ(host.setupReloads(), 1) << "a setup page on show is loaded with what the get took";
   EXPECT_TRUE(session.state().m_bProjectObtained);
   EXPECT_TRUE(session.state().m_bFaultLogRead);
   EXPECT_EQ(host.beeps(), 1);

@@ -1,4 +1,5 @@
 // New, open, save and close of projects through the frame, with the save prompt.
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -175,4 +176,84 @@ TEST(ProjectWindow, IsFixedInSizeWithoutAMaximiseBox) {
   EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_EQ(w->minimumSize(), w->maximumSize());
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Two windows on one file would each save over the other's edits: Save As
+// onto a file that another window holds is refused, however it is spelled.
+TEST(Documents, SaveAsOntoAFileOpenInAnotherWindowIsRefusedNamingThatWindow) {
+  FrameFixture fx;
+  QDir(fx.dir.path()).mkdir("sub");
+  const QString path = fx.path("line7.prj");
+  const QString otherPath = fx.path("other.prj");
+  for (const QString& p : {path, otherPath}) ASSERT_TRUE(SaveProject(*std::make_unique<CMorletDoc>(), p.toStdString()).bOk);
+  ASSERT_TRUE(QFile::link(path, fx.path("alias.prj")));
+  const QByteArray before = fileBytes(path);
+  auto frame = fx.makeFrame();
+  ASSERT_TRUE(frame->openProject(path));
+  CChildFrame* holder = frame->activeProject();
+  ASSERT_TRUE(frame->openProject(otherPath));
+  CChildFrame* other = frame->activeProject();
+  ASSERT_NE(other, holder);
+  other->document().m_strAuthor = "OTHER";
+  other->document().SetModifiedFlag(true);
+  for (const QString& spelling : {path, fx.path("./line7.prj"), fx.path("sub/../line7.prj"), fx.path("alias.prj")}) {
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    EXPECT_FALSE(frame->saveProjectAs(other, spelling)) << spelling.toStdString();
+    ASSERT_EQ(boxes.texts().size(), 1) << spelling.toStdString();
+    EXPECT_TRUE(boxes.texts()[0].contains("\"line7.prj\"")) << boxes.texts()[0].toStdString();
+    EXPECT_EQ(fileBytes(path), before) << spelling.toStdString();
+    EXPECT_EQ(other->windowTitle(), "other.prj");
+    EXPECT_EQ(QString::fromStdString(other->document().GetPathName()), otherPath);
+    EXPECT_TRUE(other->document().IsModified());
+  }
+  // Each window still saves onto its own file.
+  holder->document().SetModifiedFlag(true);
+  EXPECT_TRUE(frame->saveProject(holder));
+  EXPECT_TRUE(frame->saveProject(other));
+  EXPECT_EQ(frame->projects().size(), 2);
+}
+
+// Files that no longer exist have no canonical path; that must not make two
+// missing files "the same". A recent entry for a missing file is reported and
+// dropped, not taken for a project whose own file was deleted meanwhile; and
+// Save As onto a new name is not refused because of that project.
+TEST(Documents, AMissingFileIsNotTakenForAnOpenProjectWhoseFileWasDeleted) {
+  FrameFixture fx;
+  const QString open = fx.path("line8.prj");
+  const QString missing = fx.path("gone.prj");
+  const QString otherPath = fx.path("other.prj");
+  for (const QString& p : {missing, open, otherPath})
+    ASSERT_TRUE(SaveProject(*std::make_unique<CMorletDoc>(), p.toStdString()).bOk);
+  auto frame = fx.makeFrame();
+  ASSERT_TRUE(frame->openProject(missing));
+  ASSERT_TRUE(frame->closeProjects());
+  QTest::qWait(1);
+  ASSERT_TRUE(frame->openProject(open));
+  ASSERT_EQ(frame->settings().recentFiles, (QStringList{open, missing}));
+  for (const QString& p : {open, missing}) ASSERT_TRUE(QFile::remove(p) && QFile::remove(p + ".aux"));
+
+  {
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    EXPECT_FALSE(frame->openRecentFile(1));
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains("was not found")) << boxes.texts()[0].toStdString();
+  }
+  EXPECT_EQ(frame->settings().recentFiles, QStringList{open}) << "the missing entry is dropped";
+  EXPECT_EQ(frame->projects().size(), 1);
+
+  ASSERT_TRUE(frame->openProject(otherPath));
+  CChildFrame* other = frame->activeProject();
+  MessageBoxAnswerer unexpected;
+  EXPECT_TRUE(frame->saveProjectAs(other, fx.path("fresh.prj")));
+  EXPECT_TRUE(unexpected.texts().isEmpty()) << unexpected.texts().join(" | ").toStdString();
+  EXPECT_TRUE(QFile::exists(fx.path("fresh.prj")));
 }

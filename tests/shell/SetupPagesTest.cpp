@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
 #include "model/Conversions.h"
+#include "model/ProjectLifecycle.h"
 #include "shell/ChildFrame.h"
 #include "shell/SetupLink.h"
 
@@ -94,6 +96,46 @@ TEST(SetupPage, OverlongTextKeepsThePageWithTheFocusOnTheField) {
   EXPECT_EQ(fx.project()->sheet()->currentIndex(), kSetupPage);
   EXPECT_EQ(author->window()->focusWidget(), author);
   EXPECT_TRUE(fx.project()->document().m_strAuthor.empty());
+}
+
+// Notes keep the CR LF line ends of the file: the editor shows plain lines,
+// and only an edit writes its text back, with CR LF again.
+TEST(SetupPage, NotesKeepTheirCrLfLineEndsWhenShownSavedAndEdited) {
+  FrameFixture fx;
+  const QString path = fx.path("notes.prj");
+  const std::string notes = "first line\r\nsecond line\r\n\r\nlast";
+  {
+    CMorletDoc doc;
+    doc.m_strNotes = notes;
+    ASSERT_TRUE(SaveProject(doc, path.toStdString()).bOk);
+  }
+  auto frame = fx.makeFrame();
+  ASSERT_TRUE(frame->openProject(path));
+  CChildFrame* project = frame->activeProject();
+  CMorletDoc& doc = project->document();
+  project->sheet()->setCurrentIndex(kSetupPage);
+  auto* editor = project->findChild<QPlainTextEdit*>("IDC_NOTES");
+  EXPECT_EQ(editor->toPlainText(), "first line\nsecond line\n\nlast");
+  EXPECT_EQ(doc.m_strNotes, notes) << "showing the page changes nothing";
+  EXPECT_FALSE(doc.IsModified());
+  project->sheet()->setCurrentIndex(kProgramsPage);
+  EXPECT_EQ(doc.m_strNotes, notes);
+  EXPECT_FALSE(doc.IsModified());
+
+  project->sheet()->setCurrentIndex(kSetupPage);
+  ASSERT_TRUE(frame->saveProject(project));
+  CMorletDoc reread;
+  ASSERT_TRUE(OpenProject(reread, path.toStdString()).bOk);
+  EXPECT_EQ(reread.m_strNotes, notes) << "the side file keeps CR LF";
+
+  editor->moveCursor(QTextCursor::End);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTest::keyClicks(editor, "added");
+  project->sheet()->setCurrentIndex(kProgramsPage);
+  EXPECT_EQ(doc.m_strNotes, notes + "\r\nadded");
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(frame->sendPending()) << "notes are not sent";
+  doc.SetModifiedFlag(false);
 }
 
 TEST(MoreSetupPage, SpeedValidationAndStoring) {

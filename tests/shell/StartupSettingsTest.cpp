@@ -109,6 +109,9 @@ TEST(Settings, WrittenAtExitAndReadAtTheNextStart) {
   {
     auto frame = fx.makeFrame();
     ASSERT_TRUE(frame->startFirstProject(QString()));
+    // The units are set here behind the Setup page's back; closing commits
+    // the page on show, which would store its Metric choice over them.
+    frame->activeProject()->sheet()->setCurrentIndex(kProgramsPage);
     frame->settings().units = 1;
     frame->settings().audibleAlarm = false;
     frame->settings().autoLoad = false;

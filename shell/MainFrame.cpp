@@ -206,6 +206,7 @@ void CMainFrame::applyPace() {
 // A transfer that ends between heartbeats gives the commands it held back
 // at once, not on the next heartbeat.
 void CMainFrame::onAnswerStep() {
+  m_unit->session().setDialogOpen(QApplication::activeModalWidget() != nullptr);
   const LinkState& s = m_unit->session().state();
   const bool busy = s.transferActive() || s.upgradeActive();
   m_unit->session().advance();

@@ -12,8 +12,7 @@
 #include <regex>
 #include <sstream>
 
-#include "model/MorletDoc.h"
-#include "model/ProjectLifecycle.h"
+#include "tests/integration/TestProjects.h"
 #include "tests/integration/UnitsimProcess.h"
 
 using namespace zelvane::integration;
@@ -45,23 +44,11 @@ std::vector<std::string> TransferRecords(const std::string& trace) {
   return records;
 }
 
-void WriteProject(const fs::path& path) {
-  CMorletDoc doc;
-  for (int n = 0; n <= 2; ++n) {
-    CProgram p(n);
-    p.Initialize();
-    p.m_strDescription = n == 0 ? CProgram::kFactoryDescription : "PACE " + std::to_string(n);
-    if (n > 0) p.m_channels[static_cast<std::size_t>(n)].m_beads = {CBead(20.0f + n, 6.0f)};
-    doc.m_programs.push_back(std::move(p));
-  }
-  ASSERT_TRUE(SaveProject(doc, path.string()).bOk);
-}
-
 // A get of the unit's two programs, then a send of another project.
 std::vector<std::string> RecordsAt(const std::string& paceFlag) {
   UnitsimProcess unit;
   EXPECT_TRUE(unit.start({"--programs", "2", "-vv"}));
-  WriteProject(unit.dir() / "PACE.prj");
+  WriteLineProject(unit.dir() / "PACE.prj", 2, 30);
   RunResult got = unit.ctl("get --port 1 -o GOT.prj " + paceFlag);
   EXPECT_EQ(got.status, 0) << got.err;
   RunResult sent = unit.ctl("send PACE.prj --port 1 --yes " + paceFlag);

@@ -11,8 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/MorletDoc.h"
-#include "model/ProjectLifecycle.h"
+#include "tests/integration/TestProjects.h"
 #include "tests/integration/UnitsimProcess.h"
 
 using namespace zelvane::integration;
@@ -67,25 +66,6 @@ const LossCase kCases[] = {
 
 void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name << " (" << c.sender << ": " << c.frame << ")"; }
 
-// Two programs that differ from each other and from the unit's own.
-void WriteProject(const fs::path& path, int seed) {
-  CMorletDoc doc;
-  for (int n = 0; n <= 2; ++n) {
-    CProgram p(n);
-    p.Initialize();
-    p.m_strDescription = n == 0 ? CProgram::kFactoryDescription : "LOSS " + std::to_string(seed + n);
-    if (n > 0) {
-      CChannel& ch = p.m_channels[static_cast<std::size_t>(n)];
-      ch.m_beads.clear();
-      for (int b = 0; b < 2 + n; ++b) ch.m_beads.emplace_back(12.0f + 25 * b + seed, 4.0f + b);
-      p.m_triggers[0].m_wGlueCount = static_cast<uint16_t>(seed + n);
-    }
-    doc.m_programs.push_back(std::move(p));
-  }
-  doc.m_wAlarmSpeed = static_cast<uint16_t>(100 + seed);
-  ASSERT_TRUE(SaveProject(doc, path.string()).bOk);
-}
-
 json Exported(UnitsimProcess& unit, const std::string& file) {
   RunResult r = unit.ctl("export " + file);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -103,8 +83,8 @@ TEST_P(TargetedLoss, EndsEqualOrFailed) {
   UnitsimProcess unit;
   ASSERT_TRUE(unit.start({"--programs", "3"}));
   ASSERT_EQ(unit.control("remote off"), "ok");  // a send of fewer programs drops the rest
-  WriteProject(unit.dir() / "HELD.prj", 10);
-  WriteProject(unit.dir() / "NEXT.prj", 20);
+  WriteLineProject(unit.dir() / "HELD.prj", 2, 10);
+  WriteLineProject(unit.dir() / "NEXT.prj", 2, 20);
   ASSERT_EQ(unit.ctl("send HELD.prj --port 1 --yes").status, 0);
 
   ASSERT_EQ(unit.control(std::string("lose ") + c.frame + " 1 " + c.sender + " skip " + std::to_string(c.skip)), "ok");

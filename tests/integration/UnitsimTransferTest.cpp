@@ -11,6 +11,7 @@
 #include "model/MorletDoc.h"
 #include "model/ProjectLifecycle.h"
 #include "operation/UpgradeBlock.h"
+#include "tests/integration/TestProjects.h"
 #include "tests/integration/UnitsimProcess.h"
 #include "tests/operation/FirmwareTestFiles.h"
 
@@ -18,29 +19,6 @@ using namespace zelvane::integration;
 using nlohmann::json;
 
 namespace {
-
-// A project whose programs all differ, in values the unit carries exactly.
-void WriteProject(const fs::path& path, int programs) {
-  CMorletDoc doc;
-  for (int n = 0; n <= programs; ++n) {
-    CProgram p(n);
-    p.Initialize();
-    p.m_strDescription = n == 0 ? CProgram::kFactoryDescription : "LINE PROGRAM " + std::to_string(n);
-    if (n > 0) {
-      CChannel& ch = p.m_channels[static_cast<std::size_t>(n % 4)];
-      ch.m_beads.clear();
-      for (int b = 0; b < 1 + n % 5; ++b) ch.m_beads.emplace_back(10.0f + 30 * b + n, 5.0f + b);
-      p.m_triggers[0].m_wGlueCount = static_cast<uint16_t>(n);
-      p.m_channels[1].m_fOnTime = static_cast<float>(20 + n);
-      p.m_channels[2].m_nTrigger = 2;
-    }
-    doc.m_programs.push_back(std::move(p));
-  }
-  doc.m_wAlarmSpeed = 120;
-  doc.m_fDisableSpeed = 55.0f;
-  auto result = SaveProject(doc, path.string());
-  ASSERT_TRUE(result.bOk);
-}
 
 json Export(UnitsimProcess& unit, const std::string& file) {
   RunResult r = unit.ctl("export " + file);
@@ -91,7 +69,7 @@ ByteImage UnitImage(const json& dump) {
 TEST(Unitsim, SendThenGetGivesBackTheSameProject) {
   UnitsimProcess unit;
   ASSERT_TRUE(unit.start());
-  WriteProject(unit.dir() / "LINE4.prj", 10);
+  WriteLineProject(unit.dir() / "LINE4.prj", 10);
   RunResult sent = unit.ctl("send LINE4.prj --port 1 --yes");
   ASSERT_EQ(sent.status, 0) << sent.err;
   EXPECT_NE(sent.out.find("sent 10 programs"), std::string::npos) << sent.out;
@@ -178,7 +156,7 @@ TEST(Unitsim, InvalidFirmwareFileSendsNothing) {
 TEST(Unitsim, GetWithTheFinalAcknowledgementLostIsEqual) {
   UnitsimProcess unit;
   ASSERT_TRUE(unit.start());
-  WriteProject(unit.dir() / "LINE4.prj", 4);
+  WriteLineProject(unit.dir() / "LINE4.prj", 4);
   ASSERT_EQ(unit.ctl("send LINE4.prj --port 1 --yes").status, 0);
   ASSERT_EQ(unit.control("lose :00106490FFA0 1 pc"), "ok");
   RunResult got = unit.ctl("get --port 1 -o GOT.prj");
@@ -194,7 +172,7 @@ TEST(Unitsim, GetWithTheFinalAcknowledgementLostIsEqual) {
 TEST(Unitsim, GetOnASpoilingLineIsEqualOrFails) {
   UnitsimProcess unit;
   ASSERT_TRUE(unit.start({"--seed", "7"}));
-  WriteProject(unit.dir() / "LINE4.prj", 3);
+  WriteLineProject(unit.dir() / "LINE4.prj", 3);
   ASSERT_EQ(unit.ctl("send LINE4.prj --port 1 --yes").status, 0);
   ASSERT_EQ(unit.control("corrupt 0.05"), "ok");
   RunResult got = unit.ctl("get --port 1 -o GOT.prj");
@@ -215,7 +193,7 @@ TEST(Unitsim, SendOnASpoilingLineIsEqualOrFails) {
   UnitsimProcess unit;
   ASSERT_TRUE(unit.start({"--seed", "11", "--programs", "6"}));
   ASSERT_EQ(unit.control("remote off"), "ok");
-  WriteProject(unit.dir() / "NEXT.prj", 3);
+  WriteLineProject(unit.dir() / "NEXT.prj", 3);
   ASSERT_EQ(unit.control("corrupt 0.05"), "ok");
   RunResult sent = unit.ctl("send NEXT.prj --port 1 --yes");
   unit.control("faults clear");

@@ -44,6 +44,12 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
       dlg->setAttribute(Qt::WA_DeleteOnClose);
       dlg->show();
     }
+    if (what == "options") {
+      auto* dlg = new COptionsDlg(frame->settings().audibleAlarm, frame->settings().autoLoad, frame);
+      dlg->setAnswerPaced(!frame->settings().steadyPace);
+      dlg->setAttribute(Qt::WA_DeleteOnClose);
+      dlg->show();
+    }
     // Let the last tick's repaint reach the screen first.
     QTimer::singleShot(600, frame, [frame, path, ready] {
       QPixmap shot;

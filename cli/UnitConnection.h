@@ -10,14 +10,14 @@
 
 #include "exchange/Clock.h"
 #include "exchange/Host.h"
-#include "exchange/NetworkControl.h"
-#include "exchange/PcControl.h"
-#include "exchange/ProjectTransfer.h"
+#include "session/NetworkControl.h"
+#include "session/PcControl.h"
+#include "session/ProjectTransfer.h"
 #include "exchange/SerialBridgeLink.h"
-#include "exchange/TransferShell.h"
-#include "exchange/UnitSession.h"
+#include "session/TransferShell.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
-#include "operation/FirmwareUpgrade.h"
+#include "session/FirmwareUpgrade.h"
 
 namespace zelvanectl {
 

@@ -11,7 +11,6 @@ class CProgram;
 
 namespace zelvane {
 
-class UnitSession;
 
 constexpr int kProgramImageSize = 640;
 constexpr int kProgramDescription = 518;
@@ -56,29 +55,5 @@ int CompareProgramImageWith(const uint8_t* image, const CProgram& program, int u
 
 // The description held by an image (read up to its field's end).
 std::string ProgramImageDescription(const uint8_t* image);
-
-// --- on the session's list buffer and the active project ---
-
-// Clears the list buffer and builds the image of the program at that position
-// of the active project. False (list untouched) with no project or program.
-bool EncodeProgramImage(UnitSession& session, int position);
-
-enum class ProgramDecodeResult {
-  Taken,        // stored into the program
-  Declined,     // the user kept the program in memory
-  Bad,          // implausible image, or one of another position: not stored, ask again
-  NoProject,    // no active project
-  NoRoom,       // the position lies beyond the 50 programs a project holds
-};
-
-// Reads the image in the list buffer into the program at that position of the
-// active project (created when the project does not have it yet). Outside
-// list-update mode a differing program is stored only after the user agreed.
-// Sets LF_PROGRAM_HANDLED unless the image is bad.
-ProgramDecodeResult DecodeProgramImage(UnitSession& session, int position, bool listUpdate);
-
-// Compares the list buffer with the program at that position of the active
-// project: 1 when equal, else 0.
-int CompareProgramImage(UnitSession& session, int position);
 
 }  // namespace zelvane

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "exchange/ImageBytes.h"
-#include "exchange/UnitSession.h"
+#include "exchange/LinkState.h"
 #include "model/MorletDoc.h"
 #include "model/ProjectArchive.h"
 #include "model/ProjectLifecycle.h"
@@ -113,61 +113,6 @@ bool IsPlainFileName(const std::string& name) {
     if (std::strchr("/\\:*?\"<>|", c)) return false;
   }
   return true;
-}
-
-bool EncodeSetupImage(UnitSession& session) {
-  CMorletDoc* doc = session.host().activeProject();
-  if (!doc) return false;
-  BuildSetupImage(*doc, ProjectNameFromTitle(session.host().activeWindowTitle()),
-                  session.state().m_setupImage.data());
-  return true;
-}
-
-SetupDecodeResult DecodeSetupImage(UnitSession& session, const std::string& workingDirectory,
-                                   IFileSystem& fs) {
-  CMorletDoc* doc = session.host().activeProject();
-  if (!doc) return SetupDecodeResult::NoProject;
-  LinkState& state = session.state();
-  uint8_t list[kListSize];
-  session.readListBuffer(list);
-  const uint8_t* image = list + kSetupImageInList;
-  if (!SetupImagePlausible(image)) return SetupDecodeResult::Bad;
-
-  std::memcpy(state.m_setupList.data(), list, kListSize);
-  for (int offset : {0, 16}) {
-    const uint32_t value = ReadBigEndian32(list + offset);
-    std::memcpy(state.m_setupList.data() + offset, &value, sizeof value);
-  }
-  std::memcpy(state.m_setupImage.data(), image, kSetupImageSize);
-
-  const std::string name = SetupProjectName(image);
-  doc->SetTitle(name);
-  session.host().setProjectTitle(name);
-  state.m_strSideFilePath.clear();
-  if (IsPlainFileName(name)) {
-    const std::string path =
-        (std::filesystem::path(workingDirectory) / (name + ".prj")).string() + ".aux";
-    state.m_strSideFilePath = path;
-    std::string bytes;
-    if (fs.ReadAll(path, bytes) == FileError::kNone) {
-      // Read into a scratch document so that a side file cut short leaves
-      // the open project's texts as they were.
-      CMorletDoc scratch;
-      if (LoadSideArchive(bytes, scratch).bOk) {
-        doc->m_strNotes = scratch.m_strNotes;
-        doc->m_strAuthor = scratch.m_strAuthor;
-        doc->m_strProductionLine = scratch.m_strProductionLine;
-      }
-    }
-  }
-  ReadSetupImage(image, *doc);
-  return SetupDecodeResult::Stored;
-}
-
-SetupDecodeResult DecodeSetupImage(UnitSession& session) {
-  std::error_code error;
-  const std::string cwd = std::filesystem::current_path(error).string();
-  return DecodeSetupImage(session, cwd, RealFileSystem());
 }
 
 uint32_t UnitHoursSeconds(const LinkState& state) {

@@ -11,7 +11,6 @@ class IFileSystem;
 
 namespace zelvane {
 
-class UnitSession;
 
 constexpr int kSetupDisableSpeed = 8;
 constexpr int kSetupAlarmSpeed = 10;
@@ -53,22 +52,6 @@ std::string SetupManufacturer(const uint8_t* image);
 // True for a name that may become a file name: printable, no path separators
 // or reserved characters, not "." or "..".
 bool IsPlainFileName(const std::string& name);
-
-// --- on the session's buffers and the active project ---
-
-// Writes the active project's name and settings into m_setupImage. False with
-// no active project.
-bool EncodeSetupImage(UnitSession& session);
-
-enum class SetupDecodeResult { Stored, Bad, NoProject };
-
-// After a get: keeps the received list, takes the image from its last 256
-// bytes, names the project, reads its side file from workingDirectory when the
-// name is a plain file name (the texts stay as they are when it cannot be
-// read) and stores the settings. An implausible image is not kept at all.
-SetupDecodeResult DecodeSetupImage(UnitSession& session, const std::string& workingDirectory,
-                                   IFileSystem& fs);
-SetupDecodeResult DecodeSetupImage(UnitSession& session);  // current directory, real files
 
 struct LinkState;
 // Unit data of the kept setup list: hours of operation in seconds, and the

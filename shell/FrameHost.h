@@ -1,6 +1,6 @@
 #pragma once
 #include "exchange/Host.h"
-#include "exchange/TransferShell.h"
+#include "session/TransferShell.h"
 
 namespace zelvane {
 

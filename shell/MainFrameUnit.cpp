@@ -8,7 +8,7 @@
 
 #include "exchange/StationMap.h"
 #include "operation/EnablingRules.h"
-#include "operation/OperatorCommands.h"
+#include "session/OperatorCommands.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/FrameHost.h"

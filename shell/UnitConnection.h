@@ -3,11 +3,11 @@
 #include <string>
 
 #include "exchange/Clock.h"
-#include "exchange/NetworkControl.h"
-#include "exchange/PcControl.h"
-#include "exchange/ProjectTransfer.h"
-#include "exchange/UnitSession.h"
-#include "operation/FirmwareUpgrade.h"
+#include "session/NetworkControl.h"
+#include "session/PcControl.h"
+#include "session/ProjectTransfer.h"
+#include "session/UnitSession.h"
+#include "session/FirmwareUpgrade.h"
 #include "exchange/SerialBridgeLink.h"
 
 namespace zelvane {

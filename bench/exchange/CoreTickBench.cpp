@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
 #include "operation/EnablingRules.h"
-#include "operation/MonitorView.h"
-#include "operation/OperatorCommands.h"
+#include "session/MonitorView.h"
+#include "session/OperatorCommands.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeLink.h"
 #include "tests/support/ScriptedHost.h"

@@ -1,4 +1,5 @@
 #include "exchange/ProgramImage.h"
+#include "session/SessionImages.h"
 
 #include <gtest/gtest.h>
 

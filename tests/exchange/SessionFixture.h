@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeLink.h"
 #include "tests/support/ScriptedHost.h"

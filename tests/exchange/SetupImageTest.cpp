@@ -1,4 +1,5 @@
 #include "exchange/SetupImage.h"
+#include "session/SessionImages.h"
 
 #include <gtest/gtest.h>
 

@@ -11,15 +11,15 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/NetworkControl.h"
-#include "exchange/PcControl.h"
+#include "session/NetworkControl.h"
+#include "session/PcControl.h"
 #include "exchange/ProgramImage.h"
-#include "exchange/ProjectTransfer.h"
+#include "session/ProjectTransfer.h"
 #include "exchange/SetupImage.h"
-#include "exchange/TransferShell.h"
-#include "exchange/UnitSession.h"
+#include "session/TransferShell.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
-#include "operation/FirmwareUpgrade.h"
+#include "session/FirmwareUpgrade.h"
 #include "tests/exchange/UnitPlayer.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeLink.h"

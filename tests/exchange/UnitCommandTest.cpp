@@ -1,4 +1,4 @@
-#include "exchange/UnitCommand.h"
+#include "session/UnitCommand.h"
 
 #include "SessionFixture.h"
 #include "exchange/UnitRecords.h"

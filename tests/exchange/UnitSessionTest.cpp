@@ -1,5 +1,5 @@
 #include "SessionFixture.h"
-#include "exchange/UnitCommand.h"
+#include "session/UnitCommand.h"
 
 namespace zelvane::testing {
 namespace {

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "exchange/SerialBridgeLink.h"
-#include "exchange/UnitCommand.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitCommand.h"
+#include "session/UnitSession.h"
 #include "link/SerialBridge.h"
-#include "operation/OperatorCommands.h"
+#include "session/OperatorCommands.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/UnitsimChild.h"
 

@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "operation/FirmwareFile.h"
-#include "operation/FirmwareUpgrade.h"
+#include "session/FirmwareUpgrade.h"
 #include "tests/exchange/UnitPlayer.h"
 #include "tests/operation/FirmwareTestFiles.h"
 #include "tests/support/FakeClock.h"

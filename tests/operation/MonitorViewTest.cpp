@@ -1,4 +1,4 @@
-#include "operation/MonitorView.h"
+#include "session/MonitorView.h"
 
 #include "model/MorletDoc.h"
 #include "operation/FaultTables.h"

@@ -1,8 +1,8 @@
-#include "operation/OperatorCommands.h"
+#include "session/OperatorCommands.h"
 
-#include "exchange/UnitCommand.h"
+#include "session/UnitCommand.h"
 #include "operation/EnablingRules.h"
-#include "operation/TickSchedule.h"
+#include "session/TickSchedule.h"
 #include "tests/exchange/SessionFixture.h"
 
 namespace zelvane::testing {

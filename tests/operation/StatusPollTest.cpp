@@ -1,7 +1,7 @@
-#include "operation/StatusPoll.h"
+#include "session/StatusPoll.h"
 
 #include "exchange/UnitRecords.h"
-#include "operation/TickSchedule.h"
+#include "session/TickSchedule.h"
 #include "tests/exchange/SessionFixture.h"
 
 namespace zelvane::testing {

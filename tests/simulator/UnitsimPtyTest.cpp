@@ -7,7 +7,8 @@
 
 #include "StationDriver.h"
 #include "exchange/ProgramImage.h"
-#include "exchange/UnitSession.h"
+#include "session/SessionImages.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeLink.h"

@@ -1,11 +1,11 @@
-#include "operation/TickSchedule.h"
+#include "session/TickSchedule.h"
 
-#include "exchange/UnitCommand.h"
+#include "session/UnitCommand.h"
 #include "exchange/UnitRecords.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "operation/MonitorDecisions.h"
-#include "operation/OperatorCommands.h"
-#include "operation/StatusPoll.h"
+#include "session/OperatorCommands.h"
+#include "session/StatusPoll.h"
 #include "operation/UnitStateText.h"
 
 namespace zelvane {

@@ -1,7 +1,7 @@
-#include "operation/OperatorCommands.h"
+#include "session/OperatorCommands.h"
 
-#include "exchange/UnitCommand.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitCommand.h"
+#include "session/UnitSession.h"
 
 namespace zelvane {
 

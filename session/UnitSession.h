@@ -13,7 +13,7 @@
 #include "exchange/LinkState.h"
 #include "exchange/StationMap.h"
 #include "exchange/UnitStatus.h"
-#include "operation/TickView.h"
+#include "session/TickView.h"
 
 namespace zelvane {
 

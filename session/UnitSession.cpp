@@ -1,7 +1,7 @@
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 
 #include "exchange/SharedBytes.h"
-#include "operation/TickSchedule.h"
+#include "session/TickSchedule.h"
 
 namespace zelvane {
 

@@ -1,6 +1,6 @@
-#include "exchange/NetworkControl.h"
+#include "session/NetworkControl.h"
 
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 
 namespace zelvane {
 

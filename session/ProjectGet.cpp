@@ -1,5 +1,5 @@
 // The get machine: the unit's programs, setup and fault log into the active project.
-#include "exchange/ProjectTransfer.h"
+#include "session/ProjectTransfer.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +8,13 @@
 #include "exchange/ByteOrder.h"
 #include "exchange/ProgramImage.h"
 #include "exchange/SetupImage.h"
-#include "exchange/TransferShell.h"
-#include "exchange/UnitCommand.h"
+#include "session/SessionImages.h"
+#include "session/TransferShell.h"
+#include "session/UnitCommand.h"
 #include "exchange/UnitRecords.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
-#include "operation/StatusPoll.h"
+#include "session/StatusPoll.h"
 
 namespace zelvane {
 namespace {

@@ -1,18 +1,18 @@
-#include "exchange/PcControl.h"
+#include "session/PcControl.h"
 
 #include <cstring>
 
-#include "exchange/NetworkControl.h"
-#include "exchange/ProjectTransfer.h"
-#include "exchange/TransferShell.h"
-#include "exchange/UnitCommand.h"
+#include "session/NetworkControl.h"
+#include "session/ProjectTransfer.h"
+#include "session/TransferShell.h"
+#include "session/UnitCommand.h"
 #include "exchange/UnitRecords.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
-#include "operation/FirmwareUpgrade.h"
-#include "operation/OperatorCommands.h"
-#include "operation/StatusPoll.h"
-#include "operation/TickSchedule.h"
+#include "session/FirmwareUpgrade.h"
+#include "session/OperatorCommands.h"
+#include "session/StatusPoll.h"
+#include "session/TickSchedule.h"
 
 namespace zelvane {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "exchange/StepWait.h"
-#include "exchange/TransferStatus.h"
+#include "session/StepWait.h"
+#include "session/TransferStatus.h"
 
 class CMorletDoc;
 

@@ -1,8 +1,8 @@
-#include "exchange/UnitCommand.h"
+#include "session/UnitCommand.h"
 
 #include "exchange/ByteOrder.h"
 #include "exchange/UnitRecords.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 
 namespace zelvane {
 

@@ -1,12 +1,12 @@
-#include "operation/FirmwareUpgrade.h"
+#include "session/FirmwareUpgrade.h"
 
 #include <string>
 
-#include "exchange/UnitCommand.h"
+#include "session/UnitCommand.h"
 #include "exchange/UnitRecords.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "operation/FirmwareFile.h"
-#include "operation/StatusPoll.h"
+#include "session/StatusPoll.h"
 
 namespace zelvane {
 namespace {

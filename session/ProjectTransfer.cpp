@@ -1,14 +1,14 @@
 // What the get and send machines share: the list buffer, the waiting rules,
 // failure and the offline limit.
-#include "exchange/ProjectTransfer.h"
+#include "session/ProjectTransfer.h"
 
 #include <array>
 
-#include "exchange/TransferShell.h"
-#include "exchange/UnitCommand.h"
-#include "exchange/UnitSession.h"
+#include "session/TransferShell.h"
+#include "session/UnitCommand.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
-#include "operation/StatusPoll.h"
+#include "session/StatusPoll.h"
 
 namespace zelvane {
 namespace {

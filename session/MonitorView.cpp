@@ -1,8 +1,8 @@
-#include "operation/MonitorView.h"
+#include "session/MonitorView.h"
 
 #include <cstdio>
 
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
 #include "operation/FaultLog.h"
 #include "operation/FaultTables.h"

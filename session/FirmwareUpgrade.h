@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "exchange/StepWait.h"
+#include "session/StepWait.h"
 #include "operation/UpgradeBlock.h"
 #include "operation/UpgradeProgress.h"
 

@@ -1,7 +1,7 @@
-#include "operation/StatusPoll.h"
+#include "session/StatusPoll.h"
 
 #include "exchange/UnitRecords.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 
 namespace zelvane {
 

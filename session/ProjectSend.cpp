@@ -1,17 +1,18 @@
 // The send machine: the active project's programs and setup onto the unit.
-#include "exchange/ProjectTransfer.h"
+#include "session/ProjectTransfer.h"
 
 #include <algorithm>
 #include <array>
 
 #include "exchange/ProgramImage.h"
 #include "exchange/SetupImage.h"
-#include "exchange/TransferShell.h"
-#include "exchange/UnitCommand.h"
+#include "session/SessionImages.h"
+#include "session/TransferShell.h"
+#include "session/UnitCommand.h"
 #include "exchange/UnitRecords.h"
-#include "exchange/UnitSession.h"
+#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
-#include "operation/StatusPoll.h"
+#include "session/StatusPoll.h"
 
 namespace zelvane {
 

@@ -1,0 +1,57 @@
+#pragma once
+// The program and setup images on the session's list buffer and the active
+// project: what the transfer machines encode before a send and decode after
+// a get. The images themselves are built and read in exchange/.
+
+#include <string>
+
+#include "exchange/ProgramImage.h"
+#include "exchange/SetupImage.h"
+
+class IFileSystem;
+
+namespace zelvane {
+
+class UnitSession;
+
+// --- programs ---
+
+// Clears the list buffer and builds the image of the program at that position
+// of the active project. False (list untouched) with no project or program.
+bool EncodeProgramImage(UnitSession& session, int position);
+
+enum class ProgramDecodeResult {
+  Taken,        // stored into the program
+  Declined,     // the user kept the program in memory
+  Bad,          // implausible image, or one of another position: not stored, ask again
+  NoProject,    // no active project
+  NoRoom,       // the position lies beyond the 50 programs a project holds
+};
+
+// Reads the image in the list buffer into the program at that position of the
+// active project (created when the project does not have it yet). Outside
+// list-update mode a differing program is stored only after the user agreed.
+// Sets LF_PROGRAM_HANDLED unless the image is bad.
+ProgramDecodeResult DecodeProgramImage(UnitSession& session, int position, bool listUpdate);
+
+// Compares the list buffer with the program at that position of the active
+// project: 1 when equal, else 0.
+int CompareProgramImage(UnitSession& session, int position);
+
+// --- the setup ---
+
+// Writes the active project's name and settings into m_setupImage. False with
+// no active project.
+bool EncodeSetupImage(UnitSession& session);
+
+enum class SetupDecodeResult { Stored, Bad, NoProject };
+
+// After a get: keeps the received list, takes the image from its last 256
+// bytes, names the project, reads its side file from workingDirectory when the
+// name is a plain file name (the texts stay as they are when it cannot be
+// read) and stores the settings. An implausible image is not kept at all.
+SetupDecodeResult DecodeSetupImage(UnitSession& session, const std::string& workingDirectory,
+                                   IFileSystem& fs);
+SetupDecodeResult DecodeSetupImage(UnitSession& session);  // current directory, real files
+
+}  // namespace zelvane

@@ -27,8 +27,8 @@ StartOptions parseCommandLine(const QStringList& args) {
       o.demoScreenshot = args[++i];
     } else if (a == "--demo-shot-of") {
       const QString what = i + 1 < args.size() ? args[++i] : QString();
-      if (what != "main" && what != "comport" && what != "transfer") {
-        o.error = "--demo-shot-of takes main, comport or transfer";
+      if (what != "main" && what != "comport" && what != "transfer" && what != "programs" && what != "pattern") {
+        o.error = "--demo-shot-of takes main, comport, transfer, programs or pattern";
         break;
       }
       o.demoShotOf = what;
@@ -51,7 +51,7 @@ int runApplication(int argc, char** argv) {
   QApplication::setApplicationName("Zelvane");
   const StartOptions options = parseCommandLine(QApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer]] [project.prj]\n",
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|programs|pattern]] [project.prj]\n",
                  qPrintable(options.error));
     return 2;
   }

@@ -33,6 +33,8 @@ class BeadEditing {
   const BeadAxis& axis() const { return m_axis; }
   // Bead edits made by the pointer are recorded here, one step per press.
   void setUndoStack(BeadUndoStack* undo) { m_undo = undo; }
+  BeadUndoStack* undoStack() const { return m_undo; }
+  int channelIndex() const { return m_channelIndex; }
   // Called after every change of the channel's beads (marks the project).
   std::function<void()> onModified;
 

@@ -41,6 +41,9 @@ class BeadUndoStack {
   int redo();
   std::string undoLabel() const { return canUndo() ? m_edits[m_next - 1].label : std::string(); }
   std::string redoLabel() const { return canRedo() ? m_edits[m_next].label : std::string(); }
+  // The gun the next undo or redo touches, -1 for none.
+  int undoChannel() const { return canUndo() ? m_edits[m_next - 1].channel : -1; }
+  int redoChannel() const { return canRedo() ? m_edits[m_next].channel : -1; }
 
  private:
   void apply(int channel, const ChannelSnapshot& state);

@@ -295,10 +295,16 @@ TEST(ProgramsPageEndToEnd, NewCopyRenameSendAndUseWithTheSimulatedUnit) {
   EXPECT_TRUE(unit.command("dump programs").contains("FOURTH LID"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return frame->unit().session().shownStatus().programCount >= 4; }, 10000));
 
-  // Use program 4: the unit runs it and the mark moves to its row.
+  // Use program 4: the unit runs it and the mark moves to its row. The
+  // unit's remote-enable input would leave the choice to the line (Use is
+  // disabled then), so it is switched off first.
   EXPECT_EQ(page->runningRow(), 0);
+  EXPECT_FALSE(page->findChild<QPushButton*>("IDC_USE_PROGRAM")->isEnabled()) << "remote enabled";
+  unit.command("remote off");
   page->selectRow(4);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QPushButton*>("IDC_USE_PROGRAM")->isEnabled(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QPushButton*>("IDC_USE_PROGRAM")->isEnabled(); }, 5000))
+      << "online " << s.m_bOnline << " transfer " << s.transferActive() << " flags "
+      << int(frame->unit().session().shownStatus().statusFlags);
   click("IDC_USE_PROGRAM");
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit.status()["runningProgram"].toInt() == 4; }, 60000))
       << unexpected.texts().join(" | ").toStdString();

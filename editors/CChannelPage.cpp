@@ -62,6 +62,7 @@ CChannelPage::CChannelPage(CMorletDoc& doc, CProgram& program, ProgramLink* link
   m_lengthEdit->setNotifyCode(1);
   m_editor->editing().setUndoStack(&m_undo);
   m_scroll->setValue(SharedPanPosition());
+  refreshUndoActions();
 }
 
 CChannel* CChannelPage::channel() const {
@@ -72,6 +73,7 @@ CChannel* CChannelPage::channel() const {
 void CChannelPage::markChanged() {
   document().SetModifiedFlag(true);
   if (m_link) m_link->markProgramsChanged();
+  refreshUndoActions();
 }
 
 void CChannelPage::onSetActive() { loadChannel(); }

@@ -46,6 +46,8 @@ class CChannelPage : public ProjectPage {
   // do not validate); true when the gun is now shown.
   bool selectGun(int gun);
   CBeadEditor* beadEditor() const { return m_editor; }
+  // Selects a bead as a click on it does: the origin/length line follows.
+  void selectBead(int index);
   CRuler* ruler() const { return m_ruler; }
   BeadUndoStack& undoStack() { return m_undo; }
   bool undo();
@@ -82,6 +84,7 @@ class CChannelPage : public ProjectPage {
   void showView(int scrollPosition);
   void afterUndoStep(int channel);
   void recordEdit(const char* label, const ChannelSnapshot& before);
+  void refreshUndoActions();
 
   CProgram& m_program;
   ProgramLink* m_link;

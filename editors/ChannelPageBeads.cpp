@@ -25,6 +25,14 @@ void CChannelPage::recordEdit(const char* label, const ChannelSnapshot& before) 
   m_undo.record(m_gun, label, before);
 }
 
+void CChannelPage::refreshUndoActions() {
+  // The entries name the step they take back or do again ("Undo Move Bead").
+  m_undoAction->setText(QString("&Undo %1").arg(QString::fromStdString(m_undo.undoLabel())).trimmed());
+  m_redoAction->setText(QString("&Redo %1").arg(QString::fromStdString(m_undo.redoLabel())).trimmed());
+  m_undoAction->setEnabled(m_undo.canUndo());
+  m_redoAction->setEnabled(m_undo.canRedo());
+}
+
 void CChannelPage::showBeadCount() {
   const int count = m_editor->editing().beadCount();
   m_beadCount->setText(count > 0 ? QString::number(count) : QString());
@@ -50,6 +58,12 @@ void CChannelPage::showBeadFields(int index) {
     m_addButton->setText("&Add");
   }
   showBeadCount();
+  refreshUndoActions();
+}
+
+void CChannelPage::selectBead(int index) {
+  m_editor->setSelected(index);
+  showBeadFields(m_editor->selected());
 }
 
 void CChannelPage::showView(int scrollPosition) {

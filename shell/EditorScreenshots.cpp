@@ -38,7 +38,7 @@ QPixmap patternShot(CChildFrame* project) {
   for (int gun = 0; gun < 4; ++gun) {
     CChannel& c = program.m_channels[static_cast<size_t>(gun)];
     c.m_wBeadType = types[gun];
-    c.m_beads = {{10.0f + gun * 5, 30}, {60, 20 + gun * 5.0f}, {120, 45}, {180 - gun * 5.0f, 12}};
+    c.m_beads = {{10.0f + gun * 5, 30}, {60, 20 + gun * 5.0f}, {120, 40}, {175 - gun * 3.0f, 12}};
   }
   CProgramSheet sheet(doc, program);
   sheet.resize(760, 520);
@@ -47,7 +47,7 @@ QPixmap patternShot(CChildFrame* project) {
   for (int gun = 0; gun < 4; ++gun) {
     CChannelPage* page = sheet.patternPage();
     page->selectGun(gun);
-    page->beadEditor()->setSelected(1);
+    page->selectBead(1);
     QApplication::processEvents();
     guns << sheet.grab();
   }

@@ -75,7 +75,7 @@ void FrameHost::setProjectTitle(const std::string& title) {
   // A unit that holds no project name would leave a window without a title
   // and a save prompt naming nothing; the project keeps its own name then.
   if (!title.empty()) project->document().SetTitle(title);
-  else project->document().SetTitle(project->document().GetTitle());
+  else project->document().SetTitle(project->windowTitle().remove("[*]").toStdString());
   project->refreshTitle();
   m_frame.refreshWindowTitle();
 }

@@ -2,6 +2,7 @@
 // the gun tabs and their validation, bead types and enabling, copy and paste
 // between guns, delete, zoom, undo and redo from the keyboard, margins, and
 // a drawn pattern surviving a save and the companion's export.
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -234,8 +235,13 @@ TEST(PatternPage, UndoAndRedoFromTheKeyboardAcrossGuns) {
   fx.clickTab(1);
   fx.draw(40, 50);
   ASSERT_EQ(fx.beads(1).size(), 1u);
+  const QList<QAction*> entries = fx.editor()->actions();  // its context menu
+  ASSERT_EQ(entries.size(), 2);
+  EXPECT_EQ(entries[0]->text(), "&Undo Insert Bead");
+  EXPECT_FALSE(entries[1]->isEnabled());
   fx.key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(fx.beads(1).empty());
+  EXPECT_EQ(entries[1]->text(), "&Redo Insert Bead");
   fx.key(Qt::Key_Z, Qt::ControlModifier);  // the step on gun 1: the page goes there
   EXPECT_EQ(fx.page->gun(), 0);
   EXPECT_TRUE(fx.beads(0).empty());

@@ -245,6 +245,9 @@ TEST(ProgramsPageEndToEnd, NewCopyRenameSendAndUseWithTheSimulatedUnit) {
   frame->show();
   CChildFrame* project = frame->activeProject();
   ASSERT_EQ(project->document().m_programs.size(), 4u);
+  // The unit names no project: the window keeps its own name, with the mark's placeholder.
+  EXPECT_EQ(project->windowTitle(), QString::fromStdString(project->document().GetTitle()) + "[*]");
+  EXPECT_FALSE(project->document().GetTitle().empty());
   project->sheet()->setCurrentIndex(kProgramsPage);
   auto* page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage));
   ASSERT_NE(page, nullptr);

@@ -191,9 +191,21 @@ TEST(PatternPage, CopyAndPasteBeadsBetweenGuns) {
   MessageBoxAnswerer boxes({QMessageBox::Yes});
   QTest::mouseClick(fx.button("IDC_PASTE_BEADS"), Qt::LeftButton);
   EXPECT_EQ(fx.beads(2), fx.beads(0));
+  EXPECT_EQ(fx.editor()->selected(), -1);
   // One step undoes the whole paste.
   fx.key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(fx.beads(2), (std::vector<CBead>{{100, 20}}));
+}
+
+TEST(PatternPage, APasteOfMoreThanAGunHoldsIsRefusedWhole) {
+  PatternFixture fx;
+  fx.beads(0) = {{1, 1}};
+  for (int i = 0; i < 25; ++i) SharedBeadClipboard().beads.emplace_back(i * 4.0f, 2.0f);
+  MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
+  QTest::mouseClick(fx.button("IDC_PASTE_BEADS"), Qt::LeftButton);
+  EXPECT_EQ(boxes.texts(), QStringList{"You can only specify up to 24\nbeads per channel"});
+  EXPECT_EQ(fx.beads(0), (std::vector<CBead>{{1, 1}}));
+  EXPECT_FALSE(fx.doc.IsModified());
 }
 
 TEST(PatternPage, DeleteWithoutASelectionAsksBeforeClearingTheGun) {

@@ -32,6 +32,8 @@ class CProgramPage : public ProjectPage {
   int runningRow() const;
   QTreeWidget* list() const { return m_list; }
   void selectRow(int row);
+  // The Use timer waits for the program read that a Use started.
+  bool useWaiting() const { return m_useTimer.isActive(); }
 
   void onNew();
   void onOpen();

@@ -200,6 +200,26 @@ TEST(ProgramsPage, UseNeedsTheProjectFromTheUnitAndAProgramTheUnitHolds) {
   EXPECT_FALSE(s.transferActive());
 }
 
+TEST(ProgramsPage, TheUseTimerStopsWhenTheReadEndsWithoutTheProgram) {
+  ProgramsFixture p({1, 2});
+  MessageBoxAnswerer boxes;  // the failure's message, answered so nothing hangs
+  UnitSession& session = p.frame->unit().session();
+  LinkState& s = session.state();
+  s.m_bProjectObtained = true;
+  session.statusCopy(session.shownUnit()).programCount = 2;
+  p.page->selectRow(2);
+  p.page->onUse();
+  ASSERT_NE(s.m_nGetState, 0) << "Use reads the program first";
+  EXPECT_TRUE(p.page->useWaiting());
+  // The read fails (or the technician declines the program): no program taken.
+  p.frame->unit().transfer().TransferFailed();
+  ASSERT_EQ(s.m_nGetState, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !p.page->useWaiting(); }, 2000)) << "the timer stops with the read";
+  EXPECT_EQ(p.page->runningRow(), 0) << "nothing was marked running";
+  ASSERT_EQ(boxes.texts().size(), 1);
+  EXPECT_TRUE(boxes.texts()[0].startsWith("Project transfer failed."));
+}
+
 // unitsim with its control commands on stdin.
 class Unitsim {
  public:

@@ -8,26 +8,27 @@
 #include "shell/InfoPage.h"
 #include "shell/Info2Page.h"
 #include "shell/ProjectPage.h"
+#include "shell/SetupLink.h"
+#include "editors/CProgramPage.h"
 
 namespace zelvane {
 
 CProjectSheet::CProjectSheet(CMorletDoc& doc, SetupLink& link, int startPage, QWidget* parent)
     : QTabWidget(parent) {
   setObjectName("ProjectSheet");
-  // The Encoder, Gun and Programs pages come with their editors; until then
-  // they are empty pages under their titles.
+  // The Encoder and Gun pages come with their editors; until then they are
+  // empty pages under their titles.
   auto* encoder = new ProjectPage("Encoder", doc, this);
   auto* gun = new ProjectPage("Gun", doc, this);
   auto* setup = new CInfoPage(doc, link, this);
   auto* moreSetup = new CInfo2Page(doc, link, this);
-  auto* programs = new ProjectPage("Programs", doc, this);
+  auto* programs = new CProgramPage(doc, link.programLink(), this);
   const std::pair<ProjectPage*, IconRole> pages[] = {{encoder, IconRole::TabEncoder}, {gun, IconRole::TabGun},
                                                      {setup, IconRole::TabSetup}, {moreSetup, IconRole::TabSetup},
                                                      {programs, IconRole::TabPrograms}};
   for (const auto& [page, role] : pages) addTab(page, icon(role), page->windowTitle());
   encoder->setObjectName("EncoderPage");
   gun->setObjectName("GunPage");
-  programs->setObjectName("ProgramsPage");
   setStyleSheet("QTabBar::tab { padding: 6px 15px; }");
   setCurrentIndex(startPage);
   m_current = startPage;
@@ -85,8 +86,9 @@ CChildFrame::~CChildFrame() {
 }
 
 void CChildFrame::refreshTitle() {
-  QString title = QString::fromStdString(m_doc->GetTitle());
-  setWindowTitle(title);
+  // Qt puts the unsaved-changes mark where the placeholder stands.
+  setWindowTitle(QString::fromStdString(m_doc->GetTitle()) + "[*]");
+  setWindowModified(m_doc->IsModified());
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 
 #include "shell/ChildFrame.h"
+#include "shell/EditorScreenshots.h"
 #include "shell/SerialPortList.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/TransferStatusDlg.h"
@@ -51,10 +52,14 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
       dlg->show();
     }
     // Let the last tick's repaint reach the screen first.
-    QTimer::singleShot(600, frame, [frame, path, ready] {
+    QTimer::singleShot(600, frame, [frame, path, what, ready] {
       QPixmap shot;
       QScreen* screen = QGuiApplication::primaryScreen();
-      if (screen && QGuiApplication::platformName() != "offscreen") shot = screen->grabWindow(0);
+      if (what == "programs" || what == "pattern") {
+        shot = editorScreenshot(frame, what);
+      } else if (screen && QGuiApplication::platformName() != "offscreen") {
+        shot = screen->grabWindow(0);
+      }
       if (shot.isNull()) shot = frame->grab();
       const bool saved = shot.save(path);
       std::printf("%s\n", qPrintable(path));

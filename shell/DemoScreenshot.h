@@ -11,7 +11,8 @@ class CMainFrame;
 // and still saves what is shown, with a non-zero exit code.
 // `what`: "main" (the main window on line with the project), "comport" (the
 // COM Port dialog over it) or "transfer" (the Transfer Status window during
-// the automatic get).
+// the automatic get); "programs" and "pattern" show the program editors
+// (shell/EditorScreenshots.h).
 void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what = "main",
                                  int timeoutMs = 90000);
 

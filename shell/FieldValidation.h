@@ -1,22 +1,3 @@
 #pragma once
-#include <QString>
-
-class QLineEdit;
-class QTextEdit;
-class QPlainTextEdit;
-class QWidget;
-
-namespace zelvane {
-
-// Field checks with the messages technicians know from the dialogs: on a
-// failure the message box is shown, the field gets the focus with its text
-// selected, and the caller leaves the dialog or page open.
-bool validateInt(QLineEdit* field, int lo, int hi, int* value);
-bool validateNumber(QLineEdit* field, double lo, double hi, double* value);
-bool validateMaxChars(QWidget* field, const QString& text, int maxChars);
-
-QString intRangeMessage(int lo, int hi);
-QString numberRangeMessage(double lo, double hi);
-QString maxCharsMessage(int maxChars);
-
-}  // namespace zelvane
+// The field checks live with the editors, whose pages and dialogs use them too.
+#include "editors/FieldValidation.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "editors/CProgramPage.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramSheet.h"
@@ -74,7 +75,7 @@ void FrameHost::setProjectTitle(const std::string& title) {
   // A unit that holds no project name would leave a window without a title
   // and a save prompt naming nothing; the project keeps its own name then.
   if (!title.empty()) project->document().SetTitle(title);
-  else project->document().SetTitle(project->windowTitle().toStdString());
+  else project->document().SetTitle(project->windowTitle().remove("[*]").toStdString());
   project->refreshTitle();
   m_frame.refreshWindowTitle();
 }
@@ -87,6 +88,17 @@ bool FrameHost::replaceWithNewProject() {
   if (!m_frame.closeProjects()) return false;
   m_frame.setSilentNew();
   return m_frame.newProject();
+}
+
+void FrameHost::refreshProgramsList() {
+  if (CChildFrame* project = m_frame.activeProject())
+    if (auto* page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage))) page->refreshList();
+}
+
+void FrameHost::updateProgramListEntry(int position, const std::string& description, bool running) {
+  if (CChildFrame* project = m_frame.activeProject())
+    if (auto* page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage)))
+      page->addProgramFromUnit(position, description, running);
 }
 
 bool FrameHost::autoLoad() const { return m_frame.settings().autoLoad; }

@@ -17,6 +17,8 @@ class FrameHost : public Host, public TransferShell {
   Answer ask(const Message& message) override;
   void beep() override;
   void reloadSetupPage() override;
+  void refreshProgramsList() override;
+  void updateProgramListEntry(int position, const std::string& description, bool running) override;
   CMorletDoc* activeProject() override;
   std::string activeWindowTitle() override;
   void setProjectTitle(const std::string& title) override;

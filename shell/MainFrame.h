@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shell/AppSettings.h"
+#include "editors/ProgramLink.h"
 #include "shell/SetupLink.h"
 
 class CMorletDoc;
@@ -37,7 +38,7 @@ struct FrameOptions {
 // workspace with the project windows, the modeless windows and the 200 ms
 // heartbeat. Decisions about the unit come from the core; this class shows
 // them and routes commands.
-class CMainFrame : public QMainWindow, public SetupLink {
+class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   Q_OBJECT
  public:
   explicit CMainFrame(QSettings* store, FrameOptions options = {}, QWidget* parent = nullptr);
@@ -96,6 +97,15 @@ class CMainFrame : public QMainWindow, public SetupLink {
   void markSendPending() override;
   int units() const override { return m_settings.units; }
   void setUnits(int units) override { m_settings.units = units; }
+  ProgramLink* programLink() override { return this; }
+
+  // --- ProgramLink: what the Programs page reaches ---
+  UnitSession& session() override;
+  ProjectTransfer& transfer() override;
+  void markProgramsChanged() override;
+  void transferStarted() override;
+  void openProgram(CMorletDoc& doc, CProgram& program, QWidget* parent) override;
+
   bool sendPending() const;
   bool systemChanged() const;
   void clearSendPending();

@@ -129,7 +129,8 @@ void CMainFrame::createMenus() {
 // network dialog is reachable.
 void CMainFrame::refreshWindowTitle() {
   CChildFrame* active = activeProject();
-  setWindowTitle(active ? QString("Zelvane - %1").arg(active->windowTitle()) : QString("Zelvane"));
+  setWindowTitle(active ? QString("Zelvane - %1").arg(QString::fromStdString(active->document().GetTitle()))
+                        : QString("Zelvane"));
 }
 
 void CMainFrame::applyMenuSet() {

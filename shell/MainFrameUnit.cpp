@@ -15,6 +15,7 @@
 #include "shell/MainFrame.h"
 #include "shell/NetworkBar.h"
 #include "shell/NetworkSettingsDlg.h"
+#include "shell/ProgramSheet.h"
 #include "shell/SplashDlg.h"
 #include "shell/StatusIconBar.h"
 #include "shell/TransferStatusDlg.h"
@@ -38,6 +39,20 @@ void CMainFrame::markSendPending() {
   LinkState& s = m_unit->session().state();
   s.m_bSendPending = true;
   s.m_bSystemChanged = true;
+}
+
+UnitSession& CMainFrame::session() { return m_unit->session(); }
+ProjectTransfer& CMainFrame::transfer() { return m_unit->transfer(); }
+
+void CMainFrame::markProgramsChanged() { m_unit->session().state().m_bSendPending = true; }
+
+void CMainFrame::transferStarted() {
+  applyTickView();
+  updateCommandUi();
+}
+
+void CMainFrame::openProgram(CMorletDoc& doc, CProgram& program, QWidget* parent) {
+  CProgramSheet::open(doc, program, this, parent);
 }
 
 bool CMainFrame::sendPending() const { return m_unit->session().state().m_bSendPending; }
@@ -128,6 +143,8 @@ void CMainFrame::onTimer() {
   session.setDialogOpen(QApplication::activeModalWidget() != nullptr);
   session.tick();
   applyTickView();
+  // Edits reach the document from many pages; the unsaved mark follows here.
+  for (CChildFrame* project : projects()) project->refreshTitle();
   updateCommandUi();
 }
 

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "editors/CChannelPage.h"
 #include "model/MorletDoc.h"
 #include "shell/IconSet.h"
 #include "shell/ProjectPage.h"
@@ -14,22 +15,26 @@ namespace {
 int g_openSheets = 0;  // g_bProgramSheetOpen
 }
 
-CProgramSheet::CProgramSheet(CMorletDoc& doc, CProgram& program, QWidget* parent) : QDialog(parent) {
+CProgramSheet::CProgramSheet(CMorletDoc& doc, CProgram& program, ProgramLink* link, QWidget* parent)
+    : QDialog(parent) {
   setObjectName("ProgramSheet");
   setWindowTitle(fromDocText(program.m_strDescription));
   setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
   auto* layout = new QVBoxLayout(this);
   m_tabs = new QTabWidget(this);
-  // The three pages come with the program editors; until then they are
-  // empty pages under their titles.
-  const std::pair<const char*, IconRole> pages[] = {
-      {"Pattern", IconRole::TabPattern}, {"Runup", IconRole::TabRunup}, {"Options", IconRole::TabOptions}};
-  for (const auto& [title, role] : pages) m_tabs->addTab(new ProjectPage(title, doc, m_tabs), icon(role), title);
+  m_pattern = new CChannelPage(doc, program, link, m_tabs);
+  m_tabs->addTab(m_pattern, icon(IconRole::TabPattern), "Pattern");
+  // Runup and Options come with their editors; until then they are empty
+  // pages under their titles.
+  m_tabs->addTab(new ProjectPage("Runup", doc, m_tabs), icon(IconRole::TabRunup), "Runup");
+  m_tabs->addTab(new ProjectPage("Options", doc, m_tabs), icon(IconRole::TabOptions), "Options");
   m_tabs->setCurrentIndex(0);
   layout->addWidget(m_tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CProgramSheet::accept);
   layout->addWidget(buttons);
+  m_pattern->onSetActive();
+  connect(m_tabs, &QTabWidget::currentChanged, this, &CProgramSheet::pageChanged);
   ++g_openSheets;
 }
 
@@ -37,8 +42,29 @@ CProgramSheet::~CProgramSheet() { --g_openSheets; }
 
 bool CProgramSheet::isOpen() { return g_openSheets > 0; }
 
-void CProgramSheet::open(CMorletDoc& doc, CProgram& program, QWidget* parent) {
-  CProgramSheet sheet(doc, program, parent);
+void CProgramSheet::pageChanged(int index) {
+  if (m_reverting) return;
+  auto* leaving = qobject_cast<ProjectPage*>(m_tabs->widget(m_current));
+  if (leaving) {
+    m_reverting = true;
+    m_tabs->setCurrentIndex(m_current);
+    const bool stored = leaving->onKillActive();
+    if (stored) m_tabs->setCurrentIndex(index);
+    m_reverting = false;
+    if (!stored) return;
+  }
+  m_current = index;
+  if (auto* page = qobject_cast<ProjectPage*>(m_tabs->widget(index))) page->onSetActive();
+}
+
+void CProgramSheet::accept() {
+  auto* page = qobject_cast<ProjectPage*>(m_tabs->currentWidget());
+  if (page && !page->onKillActive()) return;
+  QDialog::accept();
+}
+
+void CProgramSheet::open(CMorletDoc& doc, CProgram& program, ProgramLink* link, QWidget* parent) {
+  CProgramSheet sheet(doc, program, link, parent);
   sheet.exec();
 }
 

@@ -3,6 +3,8 @@
 
 namespace zelvane {
 
+class ProgramLink;
+
 // What the Setup and More Setup pages reach beyond the document: the control
 // block that goes to the unit, the send-pending marks and the units setting.
 class SetupLink {
@@ -15,6 +17,9 @@ class SetupLink {
   virtual void markSendPending() = 0;
   virtual int units() const = 0;          // g_nUnits
   virtual void setUnits(int units) = 0;
+  // What the Programs page reaches (the unit session and transfers); none
+  // where no unit can be reached.
+  virtual ProgramLink* programLink() { return nullptr; }
 };
 
 // Control block bits the pages edit (byte 0 of the block).

@@ -29,8 +29,9 @@ StartOptions parseCommandLine(const QStringList& args) {
       o.demoScreenshot = args[++i];
     } else if (a == "--demo-shot-of") {
       const QString what = i + 1 < args.size() ? args[++i] : QString();
-      if (what != "main" && what != "comport" && what != "transfer" && what != "options") {
-        o.error = "--demo-shot-of takes main, comport, transfer or options";
+      if (what != "main" && what != "comport" && what != "transfer" && what != "options" && what != "programs" &&
+          what != "pattern") {
+        o.error = "--demo-shot-of takes main, comport, transfer, options, programs or pattern";
         break;
       }
       o.demoShotOf = what;
@@ -53,7 +54,7 @@ int runApplication(int argc, char** argv) {
   QApplication::setApplicationName("Zelvane");
   const StartOptions options = parseCommandLine(QApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options]] [project.prj]\n",
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern]] [project.prj]\n",
                  qPrintable(options.error));
     return 2;
   }

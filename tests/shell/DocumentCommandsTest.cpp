@@ -54,14 +54,14 @@ TEST(SavePrompt, NewProjectWhileModifiedAndCancelCreatesNothing) {
   MessageBoxAnswerer boxes({QMessageBox::Cancel});
   EXPECT_FALSE(fx.frame->newProject());
   EXPECT_EQ(fx.frame->projects().size(), 1);
-  EXPECT_EQ(fx.project()->windowTitle(), "Project1");
+  EXPECT_EQ(fx.project()->windowTitle(), "Project1[*]");
 }
 
 TEST(SavePrompt, YesSavesAnOpenedProjectUnderItsNameBeforeClosing) {
   OpenFrame fx;
   const QString path = fx.path("line3.prj");
   ASSERT_TRUE(fx.frame->saveProjectAs(fx.project(), path));
-  EXPECT_EQ(fx.project()->windowTitle(), "line3.prj");
+  EXPECT_EQ(fx.project()->windowTitle(), "line3.prj[*]");
   QTest::keyClicks(fx.project()->findChild<QLineEdit*>("IDC_AUTHOR"), "Bo");
   MessageBoxAnswerer boxes({QMessageBox::Yes});
   EXPECT_TRUE(fx.frame->closeProjects());
@@ -79,7 +79,7 @@ TEST(Documents, NewProjectsAreNumberedInTurn) {
   ASSERT_TRUE(fx.frame->newProject());
   QTest::qWait(1);
   ASSERT_EQ(fx.frame->projects().size(), 1);
-  EXPECT_EQ(fx.project()->windowTitle(), "Project2");
+  EXPECT_EQ(fx.project()->windowTitle(), "Project2[*]");
 }
 
 TEST(Documents, TypingInTheTextsMarksTheProjectModifiedButNothingToSend) {
@@ -128,7 +128,7 @@ TEST(Documents, SaveWithAnInvalidMoreSetupPageWritesNothingAndKeepsTheProjectMod
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_FALSE(QFile::exists(path + ".aux"));
   EXPECT_TRUE(fx.project()->document().IsModified());
-  EXPECT_EQ(fx.project()->windowTitle(), "Project1");
+  EXPECT_EQ(fx.project()->windowTitle(), "Project1[*]");
 }
 
 TEST(Documents, OpeningAProjectThatIsOpenAlreadyBringsItsWindowForward) {
@@ -140,7 +140,7 @@ TEST(Documents, OpeningAProjectThatIsOpenAlreadyBringsItsWindowForward) {
   ASSERT_EQ(frame->projects().size(), 1);
   EXPECT_TRUE(frame->openProject(fx.path("./line5.prj")));  // as the recent-file list does
   EXPECT_EQ(frame->projects().size(), 1) << "no second window on the same file";
-  EXPECT_EQ(frame->activeProject()->windowTitle(), "line5.prj");
+  EXPECT_EQ(frame->activeProject()->windowTitle(), "line5.prj[*]");
   for (CChildFrame* p : frame->projects()) p->document().SetModifiedFlag(false);
 }
 

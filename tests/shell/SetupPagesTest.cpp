@@ -35,9 +35,8 @@ struct SetupFrame : FrameFixture {
 TEST(SetupPage, ClickingEnglishConvertsTheBeadsAndSwitchesTheSpeedLabels) {
   SetupFrame fx;
   CMorletDoc& doc = fx.project()->document();
-  CProgram factory(0);
-  factory.Initialize();
-  doc.InsertProgram(factory);
+  // The Programs page gives a new project its factory program.
+  ASSERT_EQ(doc.FindProgram(0), 0);
   CProgram p(1);
   p.Initialize();
   p.m_channels[2].m_beads = {CBead(25.4f, 50.8f)};

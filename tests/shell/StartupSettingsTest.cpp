@@ -34,7 +34,7 @@ TEST(Startup, FirstStartWithAnEmptyStoreUsesTheDefaultsAndMakesProject1Silently)
   ASSERT_EQ(frame->projects().size(), 1);
   CChildFrame* project = frame->activeProject();
   ASSERT_NE(project, nullptr);
-  EXPECT_EQ(project->windowTitle(), "Project1");
+  EXPECT_EQ(project->windowTitle(), "Project1[*]");
   EXPECT_EQ(project->sheet()->currentIndex(), kSetupPage);
   EXPECT_FALSE(project->document().IsModified());
 }
@@ -62,7 +62,7 @@ TEST(Startup, AProjectNamedOnTheCommandLineOpensOnTheProgramsPageAndNoNewOneIsMa
   ASSERT_TRUE(options.error.isEmpty());
   ASSERT_TRUE(frame->startFirstProject(options.projectPath));
   ASSERT_EQ(frame->projects().size(), 1);
-  EXPECT_EQ(frame->activeProject()->windowTitle(), "line3.prj");
+  EXPECT_EQ(frame->activeProject()->windowTitle(), "line3.prj[*]");
   EXPECT_EQ(frame->activeProject()->sheet()->currentIndex(), kProgramsPage);
   EXPECT_EQ(frame->activeProject()->document().m_strAuthor, "Ana");
   EXPECT_EQ(frame->settings().recentFiles.value(0), path);

@@ -1,4 +1,4 @@
-#include "shell/FieldValidation.h"
+#include "editors/FieldValidation.h"
 
 #include <QLineEdit>
 #include <QApplication>
@@ -51,6 +51,40 @@ bool validateMaxChars(QWidget* field, const QString& text, int maxChars) {
   if (text.size() <= maxChars) return true;
   refuse(field, maxCharsMessage(maxChars));
   return false;
+}
+
+QString shortestNumber(double value) { return plainNumber(value); }
+
+bool checkIntField(QLineEdit* field, int lo, int hi, int* value) {
+  bool ok = false;
+  const int v = field->text().trimmed().toInt(&ok);
+  if (!ok) {
+    refuse(field, "Please enter an integer.");
+    return false;
+  }
+  if (v < lo || v > hi) {
+    refuse(field, intRangeMessage(lo, hi));
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+bool checkNumberField(QLineEdit* field, double lo, double hi, double* value) {
+  bool ok = false;
+  const double v = field->text().trimmed().toDouble(&ok);
+  if (!ok) {
+    refuse(field, "Please enter a number.");
+    return false;
+  }
+  // Compared as the float the page keeps, so 393.7 typed passes a 393.7 bound.
+  const float f = static_cast<float>(v);
+  if (!(f >= static_cast<float>(lo) && f <= static_cast<float>(hi))) {
+    refuse(field, numberRangeMessage(lo, hi));
+    return false;
+  }
+  *value = v;
+  return true;
 }
 
 }  // namespace zelvane

@@ -1,0 +1,72 @@
+#pragma once
+#include <QTimer>
+
+#include "editors/ProjectPage.h"
+
+class CProgram;
+class QPushButton;
+class QTreeWidget;
+
+namespace zelvane {
+
+class ProgramLink;
+
+// The "Programs" page of the project sheet: the project's programs by number
+// with the one the unit runs marked, and New, Open, Copy, Rename, Use and Send.
+class CProgramPage : public ProjectPage {
+  Q_OBJECT
+ public:
+  CProgramPage(CMorletDoc& doc, ProgramLink* link, QWidget* parent = nullptr);
+
+  void onSetActive() override;
+  bool onKillActive() override;
+
+  // Rebuilds the rows from the project; the running mark follows the unit.
+  void refreshList();
+  // A program read from the unit in list-update mode joins the list unless
+  // its number is taken.
+  void addProgramFromUnit(int number, const std::string& description, bool running);
+  // Enabling of the buttons for the selected row and the link's state.
+  void updateButtons();
+  // Position of the row that carries the running mark, -1 for none.
+  int runningRow() const;
+  QTreeWidget* list() const { return m_list; }
+  void selectRow(int row);
+  // The Use timer waits for the program read that a Use started.
+  bool useWaiting() const { return m_useTimer.isActive(); }
+
+  void onNew();
+  void onOpen();
+  void onCopy();
+  void onRename();
+  void onDelete();
+  void onUse();
+  void onSend();
+
+ private:
+  int selectedRow() const;
+  bool needSelection(bool stopIcon = true);
+  void markRunning(int position);
+  void useTick();
+  void changed();
+  bool online() const;
+  bool transferRunning() const;
+
+  ProgramLink* m_link;
+  QTreeWidget* m_list;
+  QPushButton* m_new;
+  QPushButton* m_open;
+  QPushButton* m_copy;
+  QPushButton* m_rename;
+  QPushButton* m_use;
+  QPushButton* m_send;
+  QPushButton* m_delete;
+  QTimer m_useTimer;
+  QTimer m_enableTimer;
+  int m_usePosition = -1;
+  int m_runningShown = -1;
+  int m_pendingMark = -1;  // a Use the unit's status has not confirmed yet
+  bool m_active = false;
+};
+
+}  // namespace zelvane

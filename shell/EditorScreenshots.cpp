@@ -1,0 +1,72 @@
+#include "shell/EditorScreenshots.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "editors/CBeadEditor.h"
+#include "editors/CChannelPage.h"
+#include "editors/CProgramPage.h"
+#include "editors/editing/ProgramList.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/ProgramSheet.h"
+
+namespace zelvane {
+namespace {
+
+QPixmap programsShot(CMainFrame* frame, CChildFrame* project) {
+  CMorletDoc& doc = project->document();
+  // A few programs beyond what the demo unit holds, so the list looks lived in.
+  const char* extra[] = {"Lid left", "Lid right", "Carton 12x", "Tray short run"};
+  for (const char* description : extra) AddProgram(doc, NextFreeNumber(doc), description);
+  project->sheet()->setCurrentIndex(kProgramsPage);
+  if (auto* page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage))) {
+    page->refreshList();
+    page->selectRow(2);
+  }
+  QApplication::processEvents();
+  return frame->grab();
+}
+
+QPixmap patternShot(CChildFrame* project) {
+  CMorletDoc& doc = project->document();
+  if (doc.m_programs.size() < 2) AddProgram(doc, 1, "Demo pattern");
+  CProgram& program = doc.m_programs[1];
+  const uint16_t types[] = {CChannel::kSolid, CChannel::kStitch, CChannel::kDot, CChannel::kModulate};
+  for (int gun = 0; gun < 4; ++gun) {
+    CChannel& c = program.m_channels[static_cast<size_t>(gun)];
+    c.m_wBeadType = types[gun];
+    c.m_beads = {{10.0f + gun * 5, 30}, {60, 20 + gun * 5.0f}, {120, 40}, {175 - gun * 3.0f, 12}};
+  }
+  CProgramSheet sheet(doc, program);
+  sheet.resize(760, 520);
+  sheet.show();
+  QList<QPixmap> guns;
+  for (int gun = 0; gun < 4; ++gun) {
+    CChannelPage* page = sheet.patternPage();
+    page->selectGun(gun);
+    page->selectBead(1);
+    QApplication::processEvents();
+    guns << sheet.grab();
+  }
+  QPixmap all(guns[0].width(), guns[0].height() * 4);
+  all.fill(Qt::white);
+  QPainter p(&all);
+  for (int i = 0; i < guns.size(); ++i) p.drawPixmap(0, i * guns[0].height(), guns[i]);
+  p.end();
+  return all;
+}
+
+}  // namespace
+
+QPixmap editorScreenshot(CMainFrame* frame, const QString& what) {
+  CChildFrame* project = frame->activeProject();
+  if (!project) return {};
+  if (what == "programs") return programsShot(frame, project);
+  if (what == "pattern") return patternShot(project);
+  return {};
+}
+
+}  // namespace zelvane

@@ -162,7 +162,7 @@ bool CMainFrame::saveProjectAs(CChildFrame* project, const QString& path) {
     QMessageBox box(QMessageBox::Critical, "Zelvane",
                     QString("%1 is open in the project window \"%2\". Close that window first, or save under "
                             "another name.")
-                        .arg(QFileInfo(target).fileName(), holder->windowTitle()),
+                        .arg(QFileInfo(target).fileName(), QString::fromStdString(holder->document().GetTitle())),
                     QMessageBox::Ok, this);
     box.exec();
     return false;

@@ -211,7 +211,7 @@ TEST(Documents, SaveAsOntoAFileOpenInAnotherWindowIsRefusedNamingThatWindow) {
     ASSERT_EQ(boxes.texts().size(), 1) << spelling.toStdString();
     EXPECT_TRUE(boxes.texts()[0].contains("\"line7.prj\"")) << boxes.texts()[0].toStdString();
     EXPECT_EQ(fileBytes(path), before) << spelling.toStdString();
-    EXPECT_EQ(other->windowTitle(), "other.prj");
+    EXPECT_EQ(QString::fromStdString(other->document().GetTitle()), "other.prj");
     EXPECT_EQ(QString::fromStdString(other->document().GetPathName()), otherPath);
     EXPECT_TRUE(other->document().IsModified());
   }

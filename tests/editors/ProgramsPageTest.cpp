@@ -74,6 +74,11 @@ TEST(ProgramsPage, ANewProjectListsTheFactoryProgramWhichOnlyCopies) {
   EXPECT_FALSE(p.button("IDC_DELETE_PROGRAM")->isVisible());
 }
 
+TEST(ProgramsPage, EveryControlHasAName) {
+  ProgramsFixture p;
+  EXPECT_EQ(unnamedControls(p.page, {}), QStringList{});
+}
+
 TEST(ProgramsPage, NewProposesTheNextFreeNumberAndMarksTheProjectWindow) {
   ProgramsFixture p({1, 2});
   QTest::qWait(250);  // a heartbeat

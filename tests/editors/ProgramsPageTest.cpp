@@ -172,6 +172,28 @@ TEST(ProgramsPage, RenameRefusesATakenNumberAndMovesTheProgram) {
   EXPECT_EQ(p.rows(), (QStringList{"0 Factory Program", "2 Program 2", "7 Seven"}));
 }
 
+TEST(ProgramsPage, DeleteAsksAndNeverTakesTheFactoryProgram) {
+  ProgramsFixture p({1, 2});
+  p.page->selectRow(0);
+  {
+    MessageBoxAnswerer boxes;
+    p.page->onDelete();
+    EXPECT_TRUE(boxes.texts().isEmpty());
+  }
+  p.page->selectRow(1);
+  {
+    MessageBoxAnswerer boxes({QMessageBox::No});
+    p.page->onDelete();
+    EXPECT_EQ(boxes.texts(), QStringList{"Are you sure that you want to delete this program?"});
+  }
+  EXPECT_EQ(p.doc().m_programs.size(), 3u);
+  p.page->selectRow(1);
+  MessageBoxAnswerer boxes({QMessageBox::Yes});
+  p.page->onDelete();
+  EXPECT_EQ(p.rows(), (QStringList{"0 Factory Program", "2 Program 2"}));
+  EXPECT_TRUE(p.doc().IsModified());
+}
+
 TEST(ProgramsPage, OpenShowsTheProgramSheetWithThePatternFirst) {
   ProgramsFixture p({1});
   p.page->selectRow(1);

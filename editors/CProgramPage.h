@@ -45,7 +45,7 @@ class CProgramPage : public ProjectPage {
 
  private:
   int selectedRow() const;
-  bool needSelection(bool stopIcon = true);
+  bool needSelection();
   void markRunning(int position);
   void useTick();
   void changed();

@@ -16,6 +16,13 @@ namespace zelvane {
 namespace {
 QString docText(const std::string& bytes) { return QString::fromStdString(Windows1252ToUtf8(bytes)); }
 std::string toDoc(const QString& text) { return Utf16ToWindows1252(text.toStdU16String()); }
+
+// The page's notices without an icon (refusals carry the stop icon instead).
+QMessageBox::StandardButton plainBox(QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+  QMessageBox box(QMessageBox::NoIcon, title, text, buttons, parent);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 }  // namespace
 
 void CProgramPage::changed() {
@@ -23,8 +30,7 @@ void CProgramPage::changed() {
   if (m_link) m_link->markProgramsChanged();
 }
 
-bool CProgramPage::needSelection(bool stopIcon) {
-  (void)stopIcon;
+bool CProgramPage::needSelection() {
   if (selectedRow() >= 0) return true;
   QMessageBox::critical(this, "Error", "No Program Has Been Selected!");
   return false;
@@ -53,7 +59,7 @@ void CProgramPage::onOpen() {
   const int row = selectedRow();
   if (row == 0) return;
   if (row >= static_cast<int>(document().m_programs.size())) {
-    QMessageBox::information(this, "Error", "Cannot retrieve List Index for program!");
+    plainBox(this, "Error", "Cannot retrieve List Index for program!");
     return;
   }
   if (m_link) m_link->openProgram(document(), document().m_programs[static_cast<size_t>(row)], this);
@@ -127,13 +133,13 @@ void CProgramPage::onUse() {
   if (!m_link) return;
   LinkState& s = m_link->session().state();
   if (!s.m_bProjectObtained) {
-    QMessageBox::information(this, "Operation Not Allowed",
-                             "Project has not yet been obtained from unit!  Under the file menu, select Get "
-                             "Project From Unit.  Then attempt operation again.");
+    plainBox(this, "Operation Not Allowed",
+             "Project has not yet been obtained from unit!  Under the file menu, select Get Project From Unit.  "
+             "Then attempt operation again.");
     return;
   }
   if (s.m_bSystemChanged &&
-      QMessageBox::question(
+      plainBox(
           this, "System Settings Have Been Altered",
           "Some system settings such as gun compensation, GTO, trigger polarity, etc have been changed and have "
           "not yet been sent down to the unit.  Continuing with the Use operation will cause your changes to be "
@@ -144,9 +150,9 @@ void CProgramPage::onUse() {
   if (!needSelection()) return;
   const int position = selectedRow();
   if (position > m_link->session().shownStatus().programCount) {
-    QMessageBox::information(this, "Operation Not Allowed",
-                             "The unit does not contain a program with this number!  Need to Send the program to "
-                             "the unit and then Use it.");
+    plainBox(this, "Operation Not Allowed",
+             "The unit does not contain a program with this number!  Need to Send the program to the unit and "
+             "then Use it.");
     return;
   }
   if (position == 0) {

@@ -1,7 +1,13 @@
 #pragma once
 // Helpers of the editor widget tests: answering a modal dialog of a given
 // class, and dragging the pointer across a control with QTest.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +37,26 @@ class DialogAnswerer {
   std::unique_ptr<QTimer> m_timer;
   bool m_answered = false;
 };
+
+// Interactive controls a screen reader could not name: no text of their own
+// and no accessible name (icon-only buttons, edits, lists, custom controls).
+inline QStringList unnamedControls(QWidget* root, const QStringList& customClasses) {
+  QStringList unnamed;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
+    const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                       qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                       customClasses.contains(w->metaObject()->className());
+    if (!button && !field) continue;
+    bool insideList = false;  // a list's own header and scroll bars belong to the list
+    for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+      insideList |= qobject_cast<QAbstractItemView*>(p) != nullptr;
+    if (insideList) continue;
+    const bool named = !w->accessibleName().isEmpty() || (button && !static_cast<QAbstractButton*>(w)->text().isEmpty());
+    if (!named) unnamed << QString("%1 %2").arg(w->metaObject()->className(), w->objectName());
+  }
+  return unnamed;
+}
 
 // Press at `from`, move through `path` with the button held, release at the
 // last point: what a technician's drag sends.

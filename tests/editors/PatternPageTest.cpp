@@ -112,6 +112,11 @@ TEST(PatternPage, EnterGoesFromOriginToLengthThenAddsTheBeadInWholeMillimetres) 
   EXPECT_GT(fx.link.changes, 0);
 }
 
+TEST(PatternPage, EveryControlHasAName) {
+  PatternFixture fx;
+  EXPECT_EQ(unnamedControls(fx.page.get(), {"zelvane::CBeadEditor", "zelvane::CRuler"}), QStringList{});
+}
+
 TEST(PatternPage, AZeroLengthIsRefusedAndAddsNothing) {
   PatternFixture fx;
   fx.edit("IDC_ORIGIN")->setText("50");

@@ -74,6 +74,11 @@ TEST(ProgramsPage, ANewProjectListsTheFactoryProgramWhichOnlyCopies) {
   EXPECT_FALSE(p.button("IDC_DELETE_PROGRAM")->isVisible());
 }
 
+TEST(ProgramsPage, EveryControlHasAName) {
+  ProgramsFixture p;
+  EXPECT_EQ(unnamedControls(p.page, {}), QStringList{});
+}
+
 TEST(ProgramsPage, NewProposesTheNextFreeNumberAndMarksTheProjectWindow) {
   ProgramsFixture p({1, 2});
   QTest::qWait(250);  // a heartbeat
@@ -165,6 +170,28 @@ TEST(ProgramsPage, RenameRefusesATakenNumberAndMovesTheProgram) {
   });
   p.click("IDC_RENAME_PROGRAM");
   EXPECT_EQ(p.rows(), (QStringList{"0 Factory Program", "2 Program 2", "7 Seven"}));
+}
+
+TEST(ProgramsPage, DeleteAsksAndNeverTakesTheFactoryProgram) {
+  ProgramsFixture p({1, 2});
+  p.page->selectRow(0);
+  {
+    MessageBoxAnswerer boxes;
+    p.page->onDelete();
+    EXPECT_TRUE(boxes.texts().isEmpty());
+  }
+  p.page->selectRow(1);
+  {
+    MessageBoxAnswerer boxes({QMessageBox::No});
+    p.page->onDelete();
+    EXPECT_EQ(boxes.texts(), QStringList{"Are you sure that you want to delete this program?"});
+  }
+  EXPECT_EQ(p.doc().m_programs.size(), 3u);
+  p.page->selectRow(1);
+  MessageBoxAnswerer boxes({QMessageBox::Yes});
+  p.page->onDelete();
+  EXPECT_EQ(p.rows(), (QStringList{"0 Factory Program", "2 Program 2"}));
+  EXPECT_TRUE(p.doc().IsModified());
 }
 
 TEST(ProgramsPage, OpenShowsTheProgramSheetWithThePatternFirst) {

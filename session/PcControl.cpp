@@ -29,6 +29,13 @@ void PcControl::install() {
   m_session.setMachineStep([this](UnitSession&) { MachineStep(); });
 }
 
+void PcControl::StepRunningMachines() {
+  const LinkState& s = m_session.state();
+  if (s.m_nGetState != 0) m_transfer.GetProjectStep();
+  if (s.m_nSendState != 0) m_transfer.SendProjectStep();
+  if (s.upgradeActive()) m_upgrade.Step();
+}
+
 // The keep-alive, the idle alternation, the purge and the following of the
 // unit's program stay on the heartbeat: they are paced by time, not by
 // answers. What runs here only goes on when what it waits for has arrived.
@@ -38,9 +45,7 @@ void PcControl::MachineStep() {
     if (s.hasFlag(LF_PROBE_SENT)) ConnectStep();
     return;
   }
-  if (s.m_nGetState != 0) m_transfer.GetProjectStep();
-  if (s.m_nSendState != 0) m_transfer.SendProjectStep();
-  if (s.upgradeActive()) m_upgrade.Step();
+  StepRunningMachines();
 }
 
 void PcControl::PcControlStep() {
@@ -57,9 +62,7 @@ void PcControl::PcControlStep() {
   m_transfer.OnlineTick();
   CheckCommandAcknowledgement(m_session);
   const bool busy = s.transferActive() || s.upgradeActive();
-  if (s.m_nGetState != 0) m_transfer.GetProjectStep();
-  if (s.m_nSendState != 0) m_transfer.SendProjectStep();
-  if (s.upgradeActive()) m_upgrade.Step();
+  StepRunningMachines();
   if (!busy) IdleAlternationStep(m_session);
   StartDueAutoLoad();
   FollowProgramChange();

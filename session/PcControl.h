@@ -32,6 +32,8 @@ class PcControl {
   void ReadBackControlBlock();
 
  private:
+  // One step of the get, send or upgrade that runs.
+  void StepRunningMachines();
   void RefreshFaultLogIfNew();
   void FollowProgramChange();
   void StartDueAutoLoad();

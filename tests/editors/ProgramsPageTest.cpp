@@ -25,6 +25,9 @@
 #include "shell/ChildFrame.h"
 #include "shell/ProgramSheet.h"
 #include "shell/UnitConnection.h"
+#include "tests/shell/UnitsimQProcess.h"
+
+using zelvane::testing::Unitsim;
 
 using namespace zelvane;
 
@@ -247,35 +250,6 @@ TEST(ProgramsPage, TheUseTimerStopsWhenTheReadEndsWithoutTheProgram) {
   EXPECT_TRUE(boxes.texts()[0].startsWith("Project transfer failed."));
 }
 
-// unitsim with its control commands on stdin.
-class Unitsim {
- public:
-  bool start(const QString& link, int programs) {
-    const QString program = QCoreApplication::applicationDirPath() + "/unitsim";
-    if (!QFileInfo(program).isExecutable()) return false;
-    m_process.start(program, {"--pty-link", link, "--programs", QString::number(programs)});
-    if (!m_process.waitForStarted(5000)) return false;
-    return QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 5000);
-  }
-  ~Unitsim() {
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) m_process.kill();
-  }
-  QByteArray command(const QByteArray& line) {
-    m_process.readAllStandardOutput();
-    m_process.write(line + "\n");
-    QByteArray answer;
-    QTest::qWaitFor([&] {
-      answer += m_process.readAllStandardOutput();
-      return answer.contains('\n');
-    }, 5000);
-    return answer.trimmed();
-  }
-  QJsonObject status() { return QJsonDocument::fromJson(command("dump status")).object(); }
-
- private:
-  QProcess m_process;
-};
 
 TEST(ProgramsPageEndToEnd, NewCopyRenameSendAndUseWithTheSimulatedUnit) {
   FrameFixture fx;

@@ -27,44 +27,11 @@
 #include "shell/UnitConnection.h"
 #include "shell/UpgradeProgressDlg.h"
 #include "tests/operation/FirmwareTestFiles.h"
+#include "tests/shell/UnitsimQProcess.h"
+
+using zelvane::testing::Unitsim;
 
 using namespace zelvane;
-
-namespace {
-
-// unitsim with its control commands on stdin and its answers on stdout.
-class Unitsim {
- public:
-  bool start(const QString& link, int programs) {
-    const QString program = QCoreApplication::applicationDirPath() + "/unitsim";
-    if (!QFileInfo(program).isExecutable()) return false;
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(program, {"--pty-link", link, "--programs", QString::number(programs)});
-    if (!m_process.waitForStarted(5000)) return false;
-    return QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 5000);
-  }
-  ~Unitsim() {
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) m_process.kill();
-  }
-  // Sends a control command and returns its one-line answer.
-  QByteArray command(const QByteArray& line) {
-    m_process.readAllStandardOutput();
-    m_process.write(line + "\n");
-    QByteArray answer;
-    QTest::qWaitFor([&] {
-      answer += m_process.readAllStandardOutput();
-      return answer.contains('\n');
-    }, 5000);
-    return answer.trimmed();
-  }
-  QJsonObject status() { return QJsonDocument::fromJson(command("dump status")).object(); }
-
- private:
-  QProcess m_process;
-};
-
-}  // namespace
 
 TEST(EndToEnd, OnlineGetSendRunPurgeAndFaultAlarmWithTheSimulatedUnit) {
   FrameFixture fx;

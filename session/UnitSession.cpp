@@ -5,6 +5,23 @@
 
 namespace zelvane {
 
+namespace {
+
+// Marks a step as running for as long as it lasts, so that a nested event
+// loop inside it cannot start another.
+class StepRunning {
+ public:
+  explicit StepRunning(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~StepRunning() { m_flag = false; }
+  StepRunning(const StepRunning&) = delete;
+  StepRunning& operator=(const StepRunning&) = delete;
+
+ private:
+  bool& m_flag;
+};
+
+}  // namespace
+
 UnitSession::UnitSession(Link& link, Clock& clock, Host& host)
     : m_link(link), m_clock(clock), m_host(host) {}
 
@@ -90,11 +107,7 @@ void UnitSession::tick() {
 
 void UnitSession::advance() {
   if (m_pace != Pace::Answers || !m_machineStep || !m_state.m_bPcControl || stepBlocked()) return;
-  struct Running {
-    bool& flag;
-    explicit Running(bool& f) : flag(f) { flag = true; }
-    ~Running() { flag = false; }
-  } running(m_inCoreStep);
+  const StepRunning running(m_inCoreStep);
   m_machineStep(*this);
 }
 
@@ -105,11 +118,7 @@ void UnitSession::coreStep() {
     ++m_skippedCoreSteps;
     return;
   }
-  struct Running {
-    bool& flag;
-    explicit Running(bool& f) : flag(f) { flag = true; }
-    ~Running() { flag = false; }
-  } running(m_inCoreStep);
+  const StepRunning running(m_inCoreStep);
   if (m_state.m_bPcControl) {
     if (m_pcControlStep)
       m_pcControlStep(*this);

@@ -16,3 +16,4 @@ struct CliCommand {
 // Each command group lives in its own file and contributes its commands here.
 std::vector<CliCommand> ProjectCommands();  // export, import, show
 std::vector<CliCommand> UnitCommands();     // status, get, send, upgrade
+std::vector<CliCommand> ReportCommands();   // report

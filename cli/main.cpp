@@ -10,7 +10,7 @@ namespace {
 
 std::vector<CliCommand> AllCommands() {
   std::vector<CliCommand> commands;
-  for (auto group : {ProjectCommands, UnitCommands}) {
+  for (auto group : {ProjectCommands, UnitCommands, ReportCommands}) {
     for (CliCommand& command : group()) commands.push_back(std::move(command));
   }
   return commands;

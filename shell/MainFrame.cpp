@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "reports/ReportPrinting.h"
 #include "shell/AboutDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
@@ -52,6 +53,7 @@ CMainFrame::CMainFrame(QSettings* store, FrameOptions options, QWidget* parent)
     updateCommandUi();
   });
 
+  m_reports = std::make_unique<ReportPrinting>();
   createActions();
   createBars();
   createMenus();
@@ -121,7 +123,12 @@ void CMainFrame::createBars() {
   m_toolBar->setIconSize(QSize(20, 20));
   for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE}) m_toolBar->addAction(action(id));
   m_toolBar->addSeparator();
-  m_toolBar->addAction(action(ID_FILE_PRINT));
+  // The toolbar's print button stays while no project is open (the short File
+  // menu has no Print Reports then) and says why there is nothing to print.
+  QAction* toolbarPrint = m_toolBar->addAction(icon(IconRole::FilePrint), "Print Reports");
+  toolbarPrint->setObjectName("ID_FILE_PRINT_TOOLBAR");
+  toolbarPrint->setProperty("commandId", static_cast<int>(ID_FILE_PRINT));
+  connect(toolbarPrint, &QAction::triggered, this, &CMainFrame::onPrintReports);
   m_unitCmdBar = new UnitCommandBar(this);
   m_statusIconBar = new StatusIconBar(this);
   m_networkBar = new NetworkBar(this);
@@ -218,8 +225,12 @@ void CMainFrame::onAbout() {
   dlg.exec();
 }
 
-void CMainFrame::onPrintSetup() {
-  QMessageBox::information(this, "Zelvane", "Printing comes with the project reports.");
+void CMainFrame::onPrintSetup() { m_reports->printSetup(this); }
+
+void CMainFrame::onPrintReports() {
+  CChildFrame* project = activeProject();
+  m_reports->printReports(this, project ? &project->document() : nullptr,
+                          project ? project->document().GetTitle() : std::string());
 }
 
 void CMainFrame::onHelp() {

@@ -16,6 +16,7 @@ class QLabel;
 namespace zelvane {
 
 class CChildFrame;
+class ReportPrinting;
 class FrameHost;
 class LinkMessageBoxes;
 class UnitConnection;
@@ -81,6 +82,7 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   int linkOpenCount() const { return m_linkOpenCount; }
   UnitConnection& unit() { return *m_unit; }
   FrameHost& host() { return *m_host; }
+  ReportPrinting& reports() { return *m_reports; }
 
   // --- Edit menu ---
   void onComPort();
@@ -136,6 +138,7 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   void onSaveAsCommand();
   void onAbout();
   void onPrintSetup();
+  void onPrintReports();
   void onHelp();
   QAction* addCommand(int id, const char* name, const QString& text, const QKeySequence& key = {});
   CChildFrame* createProjectWindow(std::unique_ptr<::CMorletDoc> doc);
@@ -177,6 +180,7 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   std::unique_ptr<FrameHost> m_host;
   std::unique_ptr<UnitConnection> m_unit;
   LinkMessageBoxes* m_linkMessages = nullptr;
+  std::unique_ptr<ReportPrinting> m_reports;
 };
 
 }  // namespace zelvane

@@ -57,6 +57,7 @@ void CMainFrame::createActions() {
   connect(action(ID_FILE_CLOSE), &QAction::triggered, this, [this] { closeProjects(); });
   connect(action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::onSaveCommand);
   connect(action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CMainFrame::onSaveAsCommand);
+  connect(action(ID_FILE_PRINT), &QAction::triggered, this, &CMainFrame::onPrintReports);
   connect(action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CMainFrame::onPrintSetup);
   connect(action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
   connect(action(ID_EDIT_COM_PORT), &QAction::triggered, this, &CMainFrame::onComPort);

@@ -209,7 +209,6 @@ void CMainFrame::updateCommandUi() {
   const bool upgrade = CanUpgradeFirmware(s);
   action(ID_UPGRADE_CONTROL_UNIT)->setEnabled(upgrade);
   action(ID_UPGRADE_PANEL)->setEnabled(upgrade);
-  action(ID_FILE_PRINT)->setEnabled(false);  // the reports are not part of this program yet
   m_unitCmdBar->statusButton()->setEnabled(CanToggleMonitor(facts));
   m_unitCmdBar->testButton()->setEnabled(CanPurge(s));
   m_unitCmdBar->purgeList()->setEnabled(CanPurge(s));

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "reports/HeadlessReport.h"
+#include "shell/AppSettings.h"
 #include "shell/DemoScreenshot.h"
 #include "shell/DemoUnit.h"
 #include "shell/MainFrame.h"
@@ -49,12 +51,18 @@ StartOptions parseCommandLine(const QStringList& args) {
 }
 
 int runApplication(int argc, char** argv) {
+  if (IsReportCommandLine(argc, argv)) {
+    return RunHeadlessReport(argc, argv, [] {
+      std::unique_ptr<QSettings> store(openSettingsStore());
+      return readSettings(*store).units;
+    });
+  }
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Ostrand Applications");
   QApplication::setApplicationName("Zelvane");
   const StartOptions options = parseCommandLine(QApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern]] [project.prj]\n",
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern]] [project.prj]\n       zelvane --report summary|project|program [--programs all|LIST] [--date YYYY-MM-DD] [--units metric|english] -o OUT.pdf PROJECT.prj\n",
                  qPrintable(options.error));
     return 2;
   }

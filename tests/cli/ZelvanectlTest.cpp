@@ -155,3 +155,29 @@ TEST_F(ZelvanectlRun, OversizedInputsAreRefusedUnread) {
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(P("piped.txt"));
   EXPECT_EQ(ReadFile(P("piped.prj")), StoreProjectArchive(doc));
 }
+
+TEST_F(ZelvanectlRun, ReportPrintsThePagesAsTextForDiffing) {
+  CMorletDoc rich = RichProject();
+  ASSERT_TRUE(SaveProject(rich, P("line3.prj")).bOk);
+  CliRun summary = Zelvanectl("report summary --date 2024-03-05 " + P("line3.prj"), m_dir);
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  EXPECT_EQ(summary.out.rfind("page 1\ny=200 centre W/2 title \"Project Summary List\"\n", 0), 0u) << summary.out;
+  EXPECT_NE(summary.out.find(" col 6u value \"line3.prj\"\n"), std::string::npos) << summary.out;
+  EXPECT_NE(summary.out.find(" right W-2u small \"March 05, 2024\"\n"), std::string::npos) << summary.out;
+
+  // The same pages every time, and into a file with -o.
+  CliRun again = Zelvanectl("report program --programs 1-2 --date 2024-03-05 -o " + P("r.txt") + " " + P("line3.prj"),
+                            m_dir);
+  ASSERT_EQ(again.status, 0) << again.err;
+  const std::string text = ReadFile(P("r.txt"));
+  EXPECT_NE(text.find("page 2\n"), std::string::npos);
+  EXPECT_EQ(text.find("page 3\n"), std::string::npos);
+  EXPECT_EQ(Zelvanectl("report program --programs 1-2 --date 2024-03-05 " + P("line3.prj"), m_dir).out, text);
+
+  CliRun invalid = Zelvanectl("report program --programs 5-3 -o " + P("bad.txt") + " " + P("line3.prj"), m_dir);
+  EXPECT_EQ(invalid.status, 1);
+  EXPECT_EQ(invalid.err,
+            "Invalid list of programs specified. Please check the list of programs you supplied for accuracy.\n");
+  EXPECT_FALSE(fs::exists(P("bad.txt")));
+  EXPECT_EQ(Zelvanectl("report summary --programs 1 " + P("line3.prj"), m_dir).status, 2);
+}

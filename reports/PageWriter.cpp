@@ -19,6 +19,7 @@ void PageWriter::add(FontRole font, Anchor anchor, int units, int x, const std::
   item.text = text;
   m_page.texts.push_back(std::move(item));
   m_rowHeight = std::max(m_rowHeight, lineHeight(font));
+  m_rowAscent = std::max(m_rowAscent, FontAscent(font, m_geometry.dpi));
 }
 
 void PageWriter::column(FontRole font, int units, const std::string& text) {
@@ -38,8 +39,11 @@ void PageWriter::rightEdge(FontRole font, int unitsFromRight, const std::string&
 }
 
 void PageWriter::endRow() {
+  for (size_t i = m_rowStart; i < m_page.texts.size(); ++i) m_page.texts[i].baseline = m_y + m_rowAscent;
+  m_rowStart = m_page.texts.size();
   m_y += m_rowHeight;
   m_rowHeight = 0;
+  m_rowAscent = 0;
 }
 
 void PageWriter::blankLine(FontRole font) {

@@ -40,6 +40,8 @@ class PageWriter {
   int m_u;
   int m_y = 0;
   int m_rowHeight = 0;
+  int m_rowAscent = 0;
+  size_t m_rowStart = 0;  // the first text of the current row
   ReportPage m_page;
 };
 

@@ -101,12 +101,13 @@ bool PrepareReportRequest(const CMorletDoc& doc, const std::string& title, const
 }
 
 PageGeometry A4ReportGeometry() {
-  // 600 dpi: 210 mm x 297 mm less 6.35 mm on every side, in whole device pixels.
-  constexpr double kDotsPerMm = 600 / 25.4;
+  // A4 is 595 x 842 points to the PDF; 6.35 mm is 18 points. The printable
+  // area in whole 600-dpi pixels, rounded as the PDF writer rounds it.
+  constexpr double kDotsPerPoint = 600 / 72.0;
   PageGeometry g;
   g.dpi = 600;
-  g.width = static_cast<int>(std::lround((210.0 - 2 * 6.35) * kDotsPerMm));
-  g.height = static_cast<int>(std::lround((297.0 - 2 * 6.35) * kDotsPerMm));
+  g.width = static_cast<int>(std::lround((595 - 2 * 18) * kDotsPerPoint));
+  g.height = static_cast<int>(std::lround((842 - 2 * 18) * kDotsPerPoint));
   return g;
 }
 

@@ -35,6 +35,9 @@ struct TextItem {
   int units = 0;  // kColumn: x = units * u; kRightEdge: x = W - units * u
   int x = 0;      // the anchor point in printer units
   int y = 0;      // top of the line in printer units
+  // Where the text stands: the texts of one row share the baseline of the
+  // row's tallest face, so a label and its smaller value line up.
+  int baseline = 0;
   std::string text;  // UTF-8
 };
 

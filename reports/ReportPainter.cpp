@@ -32,9 +32,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, int dpi) {
     const QFont font = FontFor(item.font, dpi);
     painter.setFont(font);
     const QString text = QString::fromUtf8(item.text);
-    // The layout places the top of each line; the text stands on the baseline
-    // one ascent below it, as the report's metrics give it.
-    const int baseline = item.y + FontAscent(item.font, dpi);
+    const int baseline = item.baseline;
     int x = item.x;
     if (item.anchor == Anchor::kCentre || item.anchor == Anchor::kRightEdge) {
       const int width = QFontMetrics(font, painter.device()).horizontalAdvance(text);

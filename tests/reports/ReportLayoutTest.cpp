@@ -229,6 +229,10 @@ TEST(ProjectReport, TheSettingsLabelsAndTheirTexts) {
   EXPECT_EQ(value("Remote Recall Enabled:"), "FALSE");
   EXPECT_EQ(value("Remote Outputs:"), "No Warning or Fault");
   EXPECT_EQ(value("Remote Inputs:"), "Purge Select");
+  // label and value stand on one baseline, that of the taller label face
+  const TextItem* label = Find(page, "Autostart:");
+  EXPECT_EQ(Find(page, "Automatic")->baseline, label->baseline);
+  EXPECT_EQ(label->baseline, label->y + FontAscent(FontRole::kLabel, reporttest::Page().dpi));
 }
 
 TEST(ProjectReport, GunControlRowsInTimeAndInDistanceMode) {

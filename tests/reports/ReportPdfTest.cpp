@@ -2,16 +2,20 @@
 // reads them back: the texts, their order and their pages.
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
 #include "model/ProjectLifecycle.h"
+#include "reports/ReportCommandLine.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportPdf.h"
 
 namespace {
 
-struct Run {
+struct ZelvaneRun {
   int status = -1;
   QString err;
 };
@@ -35,7 +39,7 @@ class HeadlessReport : public ::testing::Test {
   QString path(const QString& name) const { return m_dir.filePath(name); }
 
   // Runs zelvane with neither a display nor a platform chosen.
-  Run zelvane(const QStringList& args) {
+  ZelvaneRun zelvane(const QStringList& args) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
@@ -45,7 +49,7 @@ class HeadlessReport : public ::testing::Test {
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
     process.start(ZELVANE_PATH, QStringList{"--report"} + args);
-    Run run;
+    ZelvaneRun run;
     if (!process.waitForFinished(60000)) return run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
@@ -84,21 +88,21 @@ class HeadlessReport : public ::testing::Test {
 
 TEST_F(HeadlessReport, TheThreeReportsAsPdfWithTheirTextsInOrder) {
   const QStringList fixed = {"--date", "2024-03-05"};
-  Run summary = zelvane(QStringList{"summary"} + fixed + QStringList{"-o", path("summary.pdf"), path("line3.prj")});
+  ZelvaneRun summary = zelvane(QStringList{"summary"} + fixed + QStringList{"-o", path("summary.pdf"), path("line3.prj")});
   ASSERT_EQ(summary.status, 0) << summary.err.toStdString();
   EXPECT_EQ(pageCount(path("summary.pdf")), 1);
   expectInOrder(pageText(path("summary.pdf"), 1),
                 {"Project Summary List", "Name:", "line3.prj", "Notes:", "Line 3 cartons", "Number", "Description",
                  "1", "Program 1", "Program 30", "Project Summary List", "Page 1", "March 05, 2024"});
 
-  Run project = zelvane(QStringList{"project"} + fixed + QStringList{"-o", path("project.pdf"), path("line3.prj")});
+  ZelvaneRun project = zelvane(QStringList{"project"} + fixed + QStringList{"-o", path("project.pdf"), path("line3.prj")});
   ASSERT_EQ(project.status, 0) << project.err.toStdString();
   expectInOrder(pageText(path("project.pdf"), 1),
                 {"Project Information", "Name:", "Autostart:", "Manual", "Units:", "Metric", "Enable Alarm Below:",
                  "100 m/min", "Remote Inputs:", "Unit Disable", "Programs", "Program 1", "Program 26", "Program 25",
                  "Gun Control", "GTO", "Compensation", "Trigger 1", "Off", "100 mm", "0.0 ms", "Page 1"});
 
-  Run program = zelvane(QStringList{"program", "--programs", "2,5-6"} + fixed +
+  ZelvaneRun program = zelvane(QStringList{"program", "--programs", "2,5-6"} + fixed +
                         QStringList{"-o", path("program.pdf"), path("line3.prj")});
   ASSERT_EQ(program.status, 0) << program.err.toStdString();
   ASSERT_EQ(pageCount(path("program.pdf")), 3);
@@ -109,6 +113,16 @@ TEST_F(HeadlessReport, TheThreeReportsAsPdfWithTheirTextsInOrder) {
                         "Palletizing:", "Disabled", "Trigger 2", "Program Information", "Page 1", "March 05, 2024"});
   expectInOrder(pageText(path("program.pdf"), 2), {"Program 5", "Page 2"});
   expectInOrder(pageText(path("program.pdf"), 3), {"Program 6", "Page 3"});
+}
+
+TEST(ReportPdfPage, TheCompanionLaysOutOnThePdfsOwnPage) {
+  QPdfWriter writer(QString("/dev/null"));
+  zelvane::SetUpReportPdf(writer, "page");
+  const zelvane::PageGeometry pdf = zelvane::GeometryOf(writer);
+  const zelvane::PageGeometry text = zelvane::A4ReportGeometry();
+  EXPECT_EQ(pdf.width, text.width);
+  EXPECT_EQ(pdf.height, text.height);
+  EXPECT_EQ(pdf.dpi, text.dpi);
 }
 
 TEST_F(HeadlessReport, TheUnitsSettingUnlessTheCommandLineSaysOtherwise) {
@@ -146,7 +160,7 @@ TEST_F(HeadlessReport, ErrorsGoToStderrAndWriteNoFile) {
       {{"summary", path("line3.prj")}, 2, "-o"},
   };
   for (const Case& c : cases) {
-    const Run run = zelvane(c.args);
+    const ZelvaneRun run = zelvane(c.args);
     EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
     EXPECT_FALSE(run.err.trimmed().isEmpty()) << c.args.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "model/MorletDoc.h"
@@ -140,6 +141,11 @@ void CReportsDlg::onPreview() {
   if (!takeChoices()) return;
   QPrintPreviewDialog preview(&m_printer, this);
   preview.setWindowTitle(QString("Print Preview - %1").arg(ReportName(m_type)));
+  // Big enough to read a page without zooming first.
+  if (QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    preview.resize(area.width() * 2 / 3, area.height() * 9 / 10);
+  }
   const ReportRequest r = request();
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &r](QPrinter* printer) {
     PaintReportPages(*printer, LayoutReport(m_doc, r, GeometryOf(*printer)));

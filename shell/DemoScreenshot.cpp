@@ -10,6 +10,12 @@
 
 #include <QProgressBar>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "reports/CReportsDlg.h"
+#include "reports/ReportPrinting.h"
 #include "shell/ChildFrame.h"
 #include "shell/EditorScreenshots.h"
 #include "shell/SerialPortList.h"
@@ -50,6 +56,19 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
       dlg->setAnswerPaced(!frame->settings().steadyPace);
       dlg->setAttribute(Qt::WA_DeleteOnClose);
       dlg->show();
+    }
+    if ((what == "reports" || what == "preview") && frame->activeProject()) {
+      CChildFrame* project = frame->activeProject();
+      auto* dlg = new CReportsDlg(project->document(), project->document().GetTitle(), frame->reports().printer(),
+                                  frame);
+      dlg->setAttribute(Qt::WA_DeleteOnClose);
+      dlg->typeButton(what == "reports" ? 2 : 1)->click();
+      if (what == "reports") {
+        dlg->numbersButton()->click();
+        dlg->numbersEdit()->setText("1-2,5");
+      }
+      dlg->show();
+      if (what == "preview") QTimer::singleShot(0, dlg->previewButton(), &QPushButton::click);
     }
     // Let the last tick's repaint reach the screen first.
     QTimer::singleShot(600, frame, [frame, path, what, ready] {

@@ -87,6 +87,27 @@ TEST(MenuRules, DuringATransferTheFileCommandsTransfersAndUpgradesWait) {
   }
 }
 
+TEST(MenuRules, PrintReportsWaitsForAProjectAndTheToolbarButtonSaysSo) {
+  RulesFrame fx;
+  fx.refresh();
+  EXPECT_FALSE(fx.frame->action(ID_FILE_PRINT)->isVisible());  // not in the short File menu
+  auto* toolbarPrint = fx.frame->findChild<QAction*>("ID_FILE_PRINT_TOOLBAR");
+  ASSERT_NE(toolbarPrint, nullptr);
+  EXPECT_TRUE(toolbarPrint->isVisible());
+  EXPECT_TRUE(toolbarPrint->isEnabled());
+  {
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    toolbarPrint->trigger();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(boxes.titles()[0], "Unable to Print");
+    EXPECT_EQ(boxes.texts()[0], "There is no project open.  Please open desired project and then select print.");
+  }
+  ASSERT_TRUE(fx.frame->startFirstProject(QString()));
+  fx.refresh();
+  EXPECT_TRUE(fx.frame->action(ID_FILE_PRINT)->isVisible());
+  EXPECT_TRUE(fx.enabled(ID_FILE_PRINT));
+}
+
 TEST(MenuRules, TheShortcutsOfTheFileCommands) {
   RulesFrame fx;
   EXPECT_EQ(fx.frame->action(ID_FILE_NEW)->shortcut(), QKeySequence("Ctrl+N"));

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class QGridLayout;
 class QLabel;
 
 namespace zelvane {
@@ -21,7 +22,7 @@ class CCommDiagDlg : public QDialog {
   QLabel* field(const QString& caption) const;
 
  private:
-  QLabel* addField(class QGridLayout* grid, int row, const QString& caption, const QString& initial = "Static");
+  QLabel* addField(QGridLayout* grid, int row, const QString& caption, const QString& initial = "Static");
   void showLinkDetails();
 
   UnitSession& m_session;

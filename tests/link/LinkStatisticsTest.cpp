@@ -27,7 +27,13 @@ TEST_F(LinkStatistics, PortSettingsAndTrafficAsCounted) {
 
   EXPECT_EQ(unit.exchange("[]"), "[]");
   EXPECT_EQ(unit.exchange("[:012F644C0080049D]"), "[?]");  // wrong checksum
-  const SerialBridgeStatistics after = Read();
+  // The thread counts a frame once its write has returned, which may be just
+  // after the unit has read the answer.
+  SerialBridgeStatistics after = Read();
+  for (int i = 0; i < 100 && after.framesSent - before.framesSent < 2; ++i) {
+    std::this_thread::sleep_for(5ms);
+    after = Read();
+  }
   EXPECT_EQ(after.framesReceived - before.framesReceived, 2u);
   EXPECT_EQ(after.framesSent - before.framesSent, 2u);
   EXPECT_EQ(after.checksumFailures - before.checksumFailures, 1u);
@@ -36,7 +42,7 @@ TEST_F(LinkStatistics, PortSettingsAndTrafficAsCounted) {
   char record[32] = ":010064F0008010";
   ASSERT_EQ(SendPkt(record), 1);
   EXPECT_EQ(Read().recordsQueued, 1);
-  unit.exchange("[]");
+  EXPECT_NE(unit.exchange("[]"), "[]") << "the answer carries the record";
   EXPECT_EQ(Read().recordsQueued, 0);
 
   // A line that stays silent shows as a growing time since the last good frame.

@@ -17,49 +17,49 @@ QString W(int k) { return QString::fromStdString(WarningText(k)); }
 TEST_F(MonitorTest, FaultAndWarningListAsTheTickLeavesIt) {
   struct Case {
     const char* name;
-    std::function<void(MonitorTest&)> arrange;
+    std::function<void(UnitSession&)> arrange;
     QStringList expected;
   };
   const Case cases[] = {
       {"warnings 1 and 34 in that order",
-       [](MonitorTest& t) {
-         t.session.statusCopy(0).warnBitsLo = 1;
-         t.session.statusCopy(0).warnBitsHi = 2;
+       [](UnitSession& s) {
+         s.statusCopy(0).warnBitsLo = 1;
+         s.statusCopy(0).warnBitsHi = 2;
        },
        {W(1), W(34)}},
       {"a fault and warning 2 without the fault log",
-       [](MonitorTest& t) {
-         t.session.statusCopy(0).statusFlags = kFlagFault;
-         t.session.statusCopy(0).warnBitsLo = 2;
+       [](UnitSession& s) {
+         s.statusCopy(0).statusFlags = kFlagFault;
+         s.statusCopy(0).warnBitsLo = 2;
        },
        {"Fault 1:  Lost Run Permissive Input", W(2)}},
       {"a fault and warning 2 with the fault log read",
-       [](MonitorTest& t) {
-         t.session.statusCopy(0).statusFlags = kFlagFault;
-         t.session.statusCopy(0).warnBitsLo = 2;
-         t.session.state().m_bFaultLogRead = true;
-         t.session.state().m_faultLogList[40] = 3;
+       [](UnitSession& s) {
+         s.statusCopy(0).statusFlags = kFlagFault;
+         s.statusCopy(0).warnBitsLo = 2;
+         s.state().m_bFaultLogRead = true;
+         s.state().m_faultLogList[40] = 3;
        },
        {"Fault 3:  Processor Overload", W(2)}},
       {"a logged fault number past the table",
-       [](MonitorTest& t) {
-         t.session.statusCopy(0).statusFlags = kFlagFault;
-         t.session.state().m_bFaultLogRead = true;
-         t.session.state().m_faultLogList[40] = 9;
+       [](UnitSession& s) {
+         s.statusCopy(0).statusFlags = kFlagFault;
+         s.state().m_bFaultLogRead = true;
+         s.state().m_faultLogList[40] = 9;
        },
        {"Fault 9:  "}},
       {"a unit that needs its firmware",
-       [](MonitorTest& t) {
-         t.session.statusCopy(0).statusFlags = kFlagFault;
-         t.session.statusCopy(0).unitMode = 9;
+       [](UnitSession& s) {
+         s.statusCopy(0).statusFlags = kFlagFault;
+         s.statusCopy(0).unitMode = 9;
        },
        {"Fault:  Unit Requires Firmware Upgrade"}},
       {"faults on units 0 and 1: unit 1's fault heads its own warnings",
-       [](MonitorTest& t) {
-         t.session.statusCopy(0).statusFlags = kFlagFault;
-         t.session.statusCopy(0).warnBitsLo = 1;
-         t.session.statusCopy(1).statusFlags = kFlagFault;
-         t.session.statusCopy(1).warnBitsLo = 4;
+       [](UnitSession& s) {
+         s.statusCopy(0).statusFlags = kFlagFault;
+         s.statusCopy(0).warnBitsLo = 1;
+         s.statusCopy(1).statusFlags = kFlagFault;
+         s.statusCopy(1).warnBitsLo = 4;
        },
        {"Fault 1:  Lost Run Permissive Input", W(3)}},
   };
@@ -68,11 +68,15 @@ TEST_F(MonitorTest, FaultAndWarningListAsTheTickLeavesIt) {
     SCOPED_TRACE(c.name);
     for (int n = 0; n < 2; ++n) session.statusCopy(n) = UnitStatus{};
     session.state().m_bFaultLogRead = false;
-    c.arrange(*this);
+    c.arrange(session);
     monitor.refreshFromTick();
     EXPECT_EQ(listed(), c.expected);
   }
-  EXPECT_EQ(text("StateText"), "Needs Firmware Upgrade") << "state of the last but one case's unit 0";
+  // The firmware case once more, for the state text beside the lamp.
+  session.statusCopy(1) = UnitStatus{};
+  session.statusCopy(0).unitMode = 9;
+  monitor.refreshFromTick();
+  EXPECT_EQ(text("StateText"), "Needs Firmware Upgrade");
 }
 
 TEST_F(MonitorTest, PalletizingOffOnTrigger2DisablesItsCounters) {

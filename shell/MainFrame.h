@@ -79,7 +79,7 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   CTransferStatusDlg* transferWindow(bool create = false);
   CUpgradeProgressDlg* upgradeWindow(bool create = false);
   // The Monitor window, once the Monitor Window command has created it.
-  CMonitorDlg* monitorWindow() const { return m_monitor; }
+  CMonitorDlg* monitorWindow() const;
   // The Monitor Window command (STATUS button, View > Monitor Window).
   void toggleMonitor();
   QTimer& heartbeat() { return m_timer; }

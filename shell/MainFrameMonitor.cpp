@@ -38,6 +38,8 @@ void FrameMonitorHost::openTeamWindow(QWidget* parent) {
   dlg.exec();
 }
 
+CMonitorDlg* CMainFrame::monitorWindow() const { return m_monitor; }
+
 void CMainFrame::toggleMonitor() {
   if (!m_monitor) {
     if (!m_monitorHost) m_monitorHost = std::make_unique<FrameMonitorHost>(*this);

@@ -8,6 +8,20 @@
 
 namespace zelvane {
 
+// What the link library reports about its port and traffic, for the
+// communication diagnostics.
+struct LinkStatistics {
+  bool portOpen = false;
+  std::string device;          // path of the port opened last
+  int baudRate = 0;            // 0 before the port was set up
+  int stopBits = -1;           // 0: 1, 1: 1.5, 2: 2 stop bits; -1 before set-up
+  uint32_t framesReceived = 0;
+  uint32_t framesSent = 0;
+  uint32_t checksumFailures = 0;
+  int recordsQueued = 0;
+  int msSinceGoodFrame = -1;   // -1: no sound frame yet
+};
+
 class Link {
  public:
   virtual ~Link() = default;
@@ -27,6 +41,8 @@ class Link {
   // How many of those completed (the unit acknowledged every chunk); an ended
   // upload that did not complete is a fetch that broke off.
   virtual int32_t listUploadsCompleted() = 0;
+  // Port and traffic figures; a link that cannot tell reports a closed port.
+  virtual LinkStatistics statistics() { return {}; }
 };
 
 }  // namespace zelvane

@@ -1,5 +1,6 @@
 #include "exchange/SerialBridgeLink.h"
 
+#include <cstring>
 #include <vector>
 
 #include "link/SerialBridge.h"
@@ -48,6 +49,23 @@ void SerialBridgeLink::newMap(uint8_t* map) { NewMap(map); }
 int32_t SerialBridgeLink::listUploadsDone() { return ListUploadsDone(); }
 
 int32_t SerialBridgeLink::listUploadsCompleted() { return ListUploadsCompleted(); }
+
+LinkStatistics SerialBridgeLink::statistics() {
+  SerialBridgeStatistics raw{};
+  raw.size = sizeof raw;
+  LinkStatistics out;
+  if (GetLinkStatistics(&raw) != 1) return out;
+  out.portOpen = raw.portOpen != 0;
+  out.device.assign(raw.device, strnlen(raw.device, sizeof raw.device));
+  out.baudRate = raw.baudRate;
+  out.stopBits = raw.stopBits;
+  out.framesReceived = raw.framesReceived;
+  out.framesSent = raw.framesSent;
+  out.checksumFailures = raw.checksumFailures;
+  out.recordsQueued = raw.recordsQueued;
+  out.msSinceGoodFrame = raw.msSinceGoodFrame;
+  return out;
+}
 
 std::string SerialBridgeLink::errorText(int code) {
   std::vector<char> text(1024, '\0');

@@ -31,6 +31,7 @@ class SerialBridgeLink : public Link {
   void newMap(uint8_t* map) override;
   int32_t listUploadsDone() override;
   int32_t listUploadsCompleted() override;
+  LinkStatistics statistics() override;
 
   // The library's text for one of its codes.
   static std::string errorText(int code);

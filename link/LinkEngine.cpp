@@ -66,7 +66,9 @@ void LinkEngine::cycle(bool first) {
   }
 
   if (receive(frame_)) {
-    switch (HandleFrame(frame_, shared_.memory, reply_, *this)) {
+    const FrameVerdict verdict = HandleFrame(frame_, shared_.memory, reply_, *this);
+    if (verdict != FrameVerdict::Bad) shared_.counters.soundFrame();
+    switch (verdict) {
       case FrameVerdict::Idle:
         idleDue_ = true;
         break;
@@ -75,6 +77,7 @@ void LinkEngine::cycle(bool first) {
         break;
       case FrameVerdict::Bad:
         alive_ = false;
+        shared_.counters.checksumFailed();
         break;
       case FrameVerdict::Good:
         alive_ = true;
@@ -86,14 +89,20 @@ void LinkEngine::cycle(bool first) {
 }
 
 bool LinkEngine::receive(std::string& frame) {
-  if (port_) return ReceiveFrame(*port_, frame);
+  if (port_) return receiveCounted(frame);
   // No port: nothing can arrive; wait out the frame time quietly.
   pause(kFrameTimeLimit);
   return false;
 }
 
+bool LinkEngine::receiveCounted(std::string& frame) {
+  if (!ReceiveFrame(*port_, frame)) return false;
+  shared_.counters.framesReceived.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
 void LinkEngine::write(std::string_view text) {
-  if (port_) port_->write(text);
+  if (port_ && port_->write(text)) shared_.counters.framesSent.fetch_add(1, std::memory_order_relaxed);
 }
 
 void LinkEngine::sendEndOfCycle() {
@@ -140,8 +149,9 @@ void LinkEngine::listRequested(const Record& request) {
     write(chunk);
     bool answered = false;
     for (int wait = 0; wait < kAckWaits && running(); ++wait) {
-      if (!ReceiveFrame(*port_, frame)) continue;
+      if (!receiveCounted(frame)) continue;
       if (frame == expected) {
+        shared_.counters.soundFrame();
         answered = true;
         break;
       }

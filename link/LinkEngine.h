@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "link/FrameHandler.h"
+#include "link/LinkCounters.h"
 #include "link/port/SerialPort.h"
 
 namespace serialbridge {
@@ -28,6 +29,7 @@ struct LinkShared {
   std::atomic<bool>& pollAnswer;        // once on, stays on
   std::atomic<int32_t>& uploadsDone;
   std::atomic<int32_t>& uploadsCompleted;
+  LinkCounters& counters;
 };
 
 class LinkEngine final : private FrameEvents {
@@ -48,6 +50,8 @@ class LinkEngine final : private FrameEvents {
   void run();
   void cycle(bool first);
   bool receive(std::string& frame);
+  // Reads one frame from the port and counts it.
+  bool receiveCounted(std::string& frame);
   void write(std::string_view text);
   void sendEndOfCycle();
   void pause(std::chrono::milliseconds time);

@@ -1,6 +1,7 @@
 // The exported functions: thin wrappers over the library-wide state.
 #include "link/SerialBridge.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "link/DirectOperations.h"
+#include "link/LinkCounters.h"
 #include "link/LinkEngine.h"
 #include "link/LinkMessages.h"
 #include "link/PortHolder.h"
@@ -29,6 +31,13 @@ struct Library {
   std::atomic<bool> pollAnswer{false};
   std::atomic<int32_t> uploadsDone{0};
   std::atomic<int32_t> uploadsCompleted{0};
+  // For the statistics export: what the port was opened and set up with, and
+  // what the link thread has counted since.
+  LinkCounters counters;
+  std::mutex deviceMutex;
+  std::string device;
+  std::atomic<int32_t> baudRate{0};
+  std::atomic<int32_t> stopBits{-1};
   std::unique_ptr<LinkEngine> engine;
 
   ~Library() {
@@ -58,9 +67,17 @@ int16_t OpenPort(int index) {
   std::lock_guard lock(lib.lifecycle);
   lib.dropPort();
   if (index < 0 || index >= kPortCount) return kErrOpenPort;
-  std::unique_ptr<SerialPort> port = OpenSerialPort(PortDevice(index));
+  const std::string device = PortDevice(index);
+  std::unique_ptr<SerialPort> port = OpenSerialPort(device);
   if (!port) return kErrOpenPort;
   lib.ports.exchange(std::move(port));
+  lib.counters.reset();
+  lib.baudRate = 0;
+  lib.stopBits = -1;
+  {
+    std::lock_guard deviceLock(lib.deviceMutex);
+    lib.device = device;
+  }
   return kResultOk;
 }
 
@@ -72,6 +89,9 @@ int16_t InitComPort(int baud, int stopBits) {
     lib.dropPort();
     return kErrPortState;
   }
+  lib.baudRate = baud;
+  const int stopCode = stopBits & 0xFF;
+  lib.stopBits = stopCode == 0 ? 0 : stopCode == 1 ? 1 : 2;
   if (port->enableReceiveEvents() != kResultOk) return kErrEventMask;
   lib.queue.clear();
   return kResultOk;
@@ -85,7 +105,8 @@ uint8_t* NewMap(uint8_t* map) {
   lib.memory.setMap(map);
   if (!lib.engine) {
     lib.engine = std::make_unique<LinkEngine>(
-        LinkShared{lib.ports, lib.memory, lib.queue, lib.pollAnswer, lib.uploadsDone, lib.uploadsCompleted});
+        LinkShared{lib.ports, lib.memory, lib.queue, lib.pollAnswer, lib.uploadsDone, lib.uploadsCompleted,
+                   lib.counters});
     lib.engine->start();
   }
   return map;
@@ -184,5 +205,27 @@ void SetMessageHandler(void (*handler)(const char*, const char*, void*), void* c
 
 int32_t ListUploadsDone(void) { return Lib().uploadsDone.load(); }
 int32_t ListUploadsCompleted(void) { return Lib().uploadsCompleted.load(); }
+
+int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
+  if (!statistics || statistics->size < sizeof(SerialBridgeStatistics)) return kErrPacketSize;
+  Library& lib = Lib();
+  SerialBridgeStatistics out{};
+  out.size = sizeof out;
+  out.portOpen = lib.ports.get() ? 1 : 0;
+  {
+    std::lock_guard deviceLock(lib.deviceMutex);
+    const std::size_t length = std::min(lib.device.size(), sizeof out.device - 1);
+    std::memcpy(out.device, lib.device.data(), length);
+  }
+  out.baudRate = lib.baudRate.load();
+  out.stopBits = lib.stopBits.load();
+  out.framesReceived = lib.counters.framesReceived.load();
+  out.framesSent = lib.counters.framesSent.load();
+  out.checksumFailures = lib.counters.checksumFailures.load();
+  out.recordsQueued = static_cast<int32_t>(lib.queue.pending());
+  out.msSinceGoodFrame = lib.counters.msSinceGoodFrame();
+  std::memcpy(statistics, &out, sizeof out);
+  return kResultOk;
+}
 
 }  // extern "C"

@@ -95,6 +95,26 @@ SERIALBRIDGE_API int32_t ListUploadsDone(void);
  * list never arrived whole. */
 SERIALBRIDGE_API int32_t ListUploadsCompleted(void);
 
+/* What the link has done since the port was last opened, for a
+ * diagnostics window. The caller sets `size` to sizeof(SerialBridgeStatistics)
+ * before the call; a later version of the library only adds fields at the
+ * end and fills no more than `size` bytes. */
+typedef struct SerialBridgeStatistics {
+  uint32_t size;
+  int32_t portOpen;          /* 1 while the library holds an open port */
+  char device[256];          /* path of the port opened last, NUL-terminated */
+  int32_t baudRate;          /* as set by InitComPort; 0 before */
+  int32_t stopBits;          /* InitComPort's choice: 0 = 1, 1 = 1.5, 2 = 2; -1 before */
+  uint32_t framesReceived;   /* frames read from the line, good or not */
+  uint32_t framesSent;       /* frames this station wrote */
+  uint32_t checksumFailures; /* received frames whose records failed the check */
+  int32_t recordsQueued;     /* records waiting in the send queue */
+  int32_t msSinceGoodFrame;  /* since the last frame that passed; -1 when none yet */
+} SerialBridgeStatistics;
+/* Fills `statistics` (see above). 1; -4 when it is NULL or its size is
+ * smaller than the fields of the first version. Safe in every state. */
+SERIALBRIDGE_API int16_t GetLinkStatistics(SerialBridgeStatistics* statistics);
+
 #ifdef __cplusplus
 }
 #endif

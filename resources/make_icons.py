@@ -197,6 +197,10 @@ def main():
                    for x, c in ((60, BLUE), (140, AMBER), (220, GREEN), (300, RED)))
     write("team", svg(f'<rect width="360" height="180" fill="{GREY_LT}"/>' + team +
                       f'<text x="180" y="168" font-family="DejaVu Sans, Arial, sans-serif" font-size="14" text-anchor="middle" fill="{INK}">The Zelvane design team</text>', 360, 180))
+    # Trigger: a photo eye whose beam meets a passing product
+    write("trigger", svg(f'<rect x="2" y="10" width="9" height="12" rx="2" fill="{BLUE}" stroke="{INK}" stroke-width="1.5"/>'
+                         f'<line x1="11" y1="16" x2="21" y2="16" stroke="{RED}" stroke-width="2" stroke-dasharray="2,1.5"/>'
+                         f'<rect x="21" y="6" width="9" height="20" rx="1.5" fill="{AMBER}" stroke="{INK}" stroke-width="1.5"/>'))
     write("zelvane", svg(tile(BLUE) + bead_row(20) + glue_gun(BLUE_LT).replace('x="5"', 'x="5" transform="translate(0,-2)"')))
 
 

@@ -75,9 +75,9 @@ std::string FaultLine(const UnitSession& session, int unit) {
   const LinkState& state = session.state();
   if (state.m_bFaultLogRead) {
     const int number = ReadFaultLogEntry(state.m_faultLogList.data(), 0).faultNumber;
-    // The table ends at 7; a higher number is shown as itself rather than as
-    // "no fault".
-    if (number > kHighestFaultNumber) return "Fault " + Decimal(number) + ":  Unknown Fault";
+    // The table ends at 7; a higher number is shown as itself, in the form
+    // the table's texts begin with, rather than as "no fault".
+    if (number > kHighestFaultNumber) return "Fault " + Decimal(number) + ":  ";
     return "Fault " + FaultText(number);
   }
   if (session.status(unit).needsFirmware()) return "Fault:  Unit Requires Firmware Upgrade";

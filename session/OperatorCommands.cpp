@@ -89,10 +89,14 @@ void ResetUnit(UnitSession& session) {
   SendControlBlock(session);
 }
 
-void RestartUnit(UnitSession& session) {
+void RestartUnit(UnitSession& session, const std::function<void(uint32_t ms)>& pause) {
   IssueUnitCommand(session, unit_command::kRestart);
   SendControlBlock(session);
-  session.clock().sleep_ms(5000);
+  constexpr uint32_t kRestartPauseMs = 5000;
+  if (pause)
+    pause(kRestartPauseMs);
+  else
+    session.clock().sleep_ms(kRestartPauseMs);
   session.link().flushQueue();
 }
 

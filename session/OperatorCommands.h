@@ -3,6 +3,8 @@
 // counts and faults, silence, reset and restart, and the run-state mirror of
 // the ON/OFF buttons.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelvane {
@@ -31,8 +33,10 @@ void ClearFaults(UnitSession& session);
 void SilenceAlarm(UnitSession& session);
 // Service commands of the Monitor: reset (18) and restart (37, then a 5 s
 // pause and an emptied queue).
+// The 5 s pause after the restart command goes through `pause` when given (a
+// window keeps repainting meanwhile), else through the session's clock.
 void ResetUnit(UnitSession& session);
-void RestartUnit(UnitSession& session);
+void RestartUnit(UnitSession& session, const std::function<void(uint32_t ms)>& pause = {});
 
 struct RunStateView {
   bool running = false;            // m_bRunning after the update

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "session/MonitorView.h"
+
 namespace zelvane {
 
 struct TickView {
@@ -25,6 +27,9 @@ struct TickView {
   bool splashVisible = true;
   // Beeps sounded by the last tick (0 or 1).
   int beeps = 0;
+  // The Monitor window's contents, refreshed after the tick while the window
+  // exists (RefreshMonitorView); its alert lamp is alertLit above.
+  MonitorView monitor;
 };
 
 }  // namespace zelvane

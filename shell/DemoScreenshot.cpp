@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "monitor/FaultLogDlg.h"
+#include "monitor/MonitorDlg.h"
 #include "reports/CReportsDlg.h"
 #include "reports/ReportPrinting.h"
 #include "shell/ChildFrame.h"
@@ -50,6 +52,18 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
       auto* dlg = new CComPortDlg(frame->settings().comPort, frame->settings().portDevice, listSerialDevices(), frame);
       dlg->setAttribute(Qt::WA_DeleteOnClose);
       dlg->show();
+    }
+    if (what == "monitor" || what == "faultlog") {
+      frame->toggleMonitor();
+      CMonitorDlg* monitor = frame->monitorWindow();
+      monitor->move(frame->width() - monitor->width() - 120, 190);
+      if (what == "faultlog") {
+        const LinkState& s = frame->unit().session().state();
+        auto* log = new CFaultLogDlg(s.m_faultLogList, frame->settings().units == 1, monitor);
+        log->setAttribute(Qt::WA_DeleteOnClose);
+        log->show();
+        log->move(monitor->x() - log->width() / 2, monitor->y() + 80);
+      }
     }
     if (what == "options") {
       auto* dlg = new COptionsDlg(frame->settings().audibleAlarm, frame->settings().autoLoad, frame);

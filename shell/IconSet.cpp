@@ -23,7 +23,7 @@ QString iconPath(IconRole role) {
       "xfer_get", "xfer_send", "pc_pressed", "pc_released", "panel_pressed", "panel_released",
       "file_new", "file_open", "file_save", "file_print",
       "tab_encoder", "tab_gun", "tab_setup", "tab_programs", "tab_pattern", "tab_runup", "tab_options",
-      "unit_listed", "unit_unlisted", "scan_blank", "reenable_current", "reenable_next", "team", "zelvane",
+      "unit_listed", "unit_unlisted", "scan_blank", "reenable_current", "reenable_next", "team", "zelvane", "trigger",
   };
   return QString(":/icons/%1.svg").arg(names[static_cast<int>(role)]);
 }

@@ -11,7 +11,7 @@ enum class IconRole {
   TransferGet, TransferSend, PcPressed, PcReleased, PanelPressed, PanelReleased,
   FileNew, FileOpen, FileSave, FilePrint,
   TabEncoder, TabGun, TabSetup, TabPrograms, TabPattern, TabRunup, TabOptions,
-  UnitListed, UnitUnlisted, ScanBlank, ReenableCurrent, ReenableNext, Team, App,
+  UnitListed, UnitUnlisted, ScanBlank, ReenableCurrent, ReenableNext, Team, App, Trigger,
 };
 
 QIcon icon(IconRole role);

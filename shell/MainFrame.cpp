@@ -17,6 +17,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/FrameHost.h"
+#include "shell/FrameMonitorHost.h"
 #include "shell/LinkMessages.h"
 #include "shell/UnitConnection.h"
 #include "shell/IconSet.h"

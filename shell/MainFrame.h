@@ -16,6 +16,8 @@ class QLabel;
 namespace zelvane {
 
 class CChildFrame;
+class CMonitorDlg;
+class FrameMonitorHost;
 class ReportPrinting;
 class FrameHost;
 class LinkMessageBoxes;
@@ -77,6 +79,10 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   CSplashDlg* splash() const { return m_splash; }
   CTransferStatusDlg* transferWindow(bool create = false);
   CUpgradeProgressDlg* upgradeWindow(bool create = false);
+  // The Monitor window, once the Monitor Window command has created it.
+  CMonitorDlg* monitorWindow() const;
+  // The Monitor Window command (STATUS button, View > Monitor Window).
+  void toggleMonitor();
   QTimer& heartbeat() { return m_timer; }
   bool linkOpen() const;
   int linkOpenCount() const { return m_linkOpenCount; }
@@ -165,6 +171,8 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   CSplashDlg* m_splash = nullptr;
   QPointer<CTransferStatusDlg> m_dlgTransfer;
   QPointer<CUpgradeProgressDlg> m_dlgUpgrade;
+  QPointer<CMonitorDlg> m_monitor;
+  std::unique_ptr<FrameMonitorHost> m_monitorHost;
   QHash<int, QAction*> m_actions;
   QMenu* m_fileMenu = nullptr;
   QMenu* m_editMenu = nullptr;

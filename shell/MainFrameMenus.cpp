@@ -66,6 +66,7 @@ void CMainFrame::createActions() {
   connect(action(ID_HELP_FINDER), &QAction::triggered, this, &CMainFrame::onHelp);
   connect(action(ID_CONTEXT_HELP), &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
   connect(action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::onAbout);
+  connect(action(ID_VIEW_MONITOR), &QAction::triggered, this, &CMainFrame::toggleMonitor);
 }
 
 void CMainFrame::createMenus() {

@@ -22,6 +22,7 @@
 #include "shell/UnitCommandBar.h"
 #include "shell/UnitConnection.h"
 #include "shell/UpgradeProgressDlg.h"
+#include "monitor/MonitorDlg.h"
 
 namespace zelvane {
 
@@ -156,6 +157,7 @@ void CMainFrame::applyTickView() {
   m_statusIconBar->showAlert(view.alertLit);
   m_statusIconBar->setToolTip(QString::fromStdString(view.stateText));
   m_unitCmdBar->setSendHighlighted(view.sendHighlighted);
+  if (m_monitor) m_monitor->refreshFromTick();
 
   const TransferStatus& content = m_unit->transfer().window();
   if (view.transferWindowVisible) {
@@ -210,6 +212,7 @@ void CMainFrame::updateCommandUi() {
   action(ID_UPGRADE_CONTROL_UNIT)->setEnabled(upgrade);
   action(ID_UPGRADE_PANEL)->setEnabled(upgrade);
   m_unitCmdBar->statusButton()->setEnabled(CanToggleMonitor(facts));
+  action(ID_VIEW_MONITOR)->setChecked(m_monitor && m_monitor->isVisible());
   m_unitCmdBar->testButton()->setEnabled(CanPurge(s));
   m_unitCmdBar->purgeList()->setEnabled(CanPurge(s));
   const RunStateView run = UpdateRunState(m_unit->session());

@@ -32,8 +32,8 @@ StartOptions parseCommandLine(const QStringList& args) {
     } else if (a == "--demo-shot-of") {
       const QString what = i + 1 < args.size() ? args[++i] : QString();
       if (what != "main" && what != "comport" && what != "transfer" && what != "options" && what != "programs" &&
-          what != "pattern" && what != "reports" && what != "preview") {
-        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern, reports or preview";
+          what != "pattern" && what != "monitor" && what != "faultlog" && what != "reports" && what != "preview") {
+        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern, monitor, faultlog, reports or preview";
         break;
       }
       o.demoShotOf = what;
@@ -62,7 +62,7 @@ int runApplication(int argc, char** argv) {
   QApplication::setApplicationName("Zelvane");
   const StartOptions options = parseCommandLine(QApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern|reports|preview]] [project.prj]\n       zelvane --report summary|project|program [--programs all|LIST] [--date YYYY-MM-DD] [--units metric|english] -o OUT.pdf PROJECT.prj\n",
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern|monitor|faultlog|reports|preview]] [project.prj]\n       zelvane --report summary|project|program [--programs all|LIST] [--date YYYY-MM-DD] [--units metric|english] -o OUT.pdf PROJECT.prj\n",
                  qPrintable(options.error));
     return 2;
   }
@@ -76,6 +76,11 @@ int runApplication(int argc, char** argv) {
       return 1;
     }
     frameOptions.demoDevice = demoUnit.linkPath();
+    if (options.demoShotOf == "monitor" || options.demoShotOf == "faultlog") {
+      // Something for the live windows to show: a moving line, two warnings
+      // and a logged fault, there before the automatic get reads the log.
+      for (const char* line : {"speed 42.5", "warning 1 on", "warning 34 on", "fault 3"}) demoUnit.command(line);
+    }
     if (!options.demoScreenshot.isEmpty()) frameOptions.showSplash = false;
   }
   auto* frame = new CMainFrame(nullptr, frameOptions);

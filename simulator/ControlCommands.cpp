@@ -37,6 +37,7 @@ const CommandHelp kCommands[] = {
     {"silent S", "say nothing and hear nothing for S seconds"},
     {"lose TEXT [N] [pc|unit] [skip K]", "lose the next N frames (default 1) containing TEXT ('.' is any character), sent by the PC, the unit or either, after letting K such frames through"},
     {"faults clear", "end drop, corrupt, silence and pending losses"},
+    {"commerror parity|overrun|frame|noise N", "add N to the unit's communication error counter (data selector 5)"},
     {"restart", "power the unit off and on"},
     {"dump programs|setup|faults|status|firmware", "print what the unit holds, as one line of JSON"},
     {"save", "write the state file now (with --state)"},
@@ -210,6 +211,16 @@ std::string ControlCommands::execute(const std::string& line, Millis now) {
     return "ok";
   }
   if (cmd == "faults" && arg(1) == "clear") return t_.faults->clear(), "ok";
+  if (cmd == "commerror") {
+    static const char* const kinds[] = {"parity", "overrun", "frame", "noise"};
+    int kind = -1;
+    for (int i = 0; i < 4; ++i)
+      if (arg(1) == kinds[i]) kind = i;
+    if (w.size() != 3 || kind < 0 || !Integer(w[2], n, 1, 65535))
+      return bad("commerror takes parity, overrun, frame or noise and a count 1..65535");
+    unit.addCommErrors(kind, uint16_t(n));
+    return "ok";
+  }
   if (cmd == "restart") return unit.restart(now), "ok";
   if (cmd == "dump") {
     const std::string what = arg(1);

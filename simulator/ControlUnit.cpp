@@ -301,6 +301,18 @@ void ControlUnit::writeStatus() {
   writeDataWindow();
 }
 
+void ControlUnit::addCommErrors(int counter, uint16_t count) {
+  if (counter < 0 || counter > 3) return;
+  injectedCommErrors_[counter] = uint16_t(injectedCommErrors_[counter] + count);
+}
+
+uint16_t ControlUnit::commErrors(int counter) const {
+  if (counter < 0 || counter > 3) return 0;
+  // Frame errors also count the answers that failed the check on this line.
+  const uint32_t seen = counter == 2 && counters_ ? counters_->badFrames : 0;
+  return uint16_t(injectedCommErrors_[counter] + seen);
+}
+
 void ControlUnit::writeDataWindow() {
   const int w = kStatus + kDataWindow;
   const uint8_t select = map_.get(kDataSelect);
@@ -318,7 +330,7 @@ void ControlUnit::writeDataWindow() {
       words[2] = uint16_t(uint64_t(line_.pulses()) & 0xFFFF);
       break;
     case 5:  // communication error counters: parity, overrun, frame, noise
-      words[2] = counters_ ? uint16_t(counters_->badFrames) : 0;
+      for (int i = 0; i < 4; ++i) words[i] = commErrors(i);
       break;
     default:
       valid = false;

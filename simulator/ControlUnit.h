@@ -67,6 +67,10 @@ class ControlUnit : public LineMember {
   void setRunPermissive(bool on, Millis now);
   void setDisabledText(bool on) { disabledText_ = on; }
   void setIoBoard(bool on) { ioBoard_ = on; }
+  // Adds to the unit's communication error counters (0 parity, 1 overrun,
+  // 2 frame, 3 noise): a pseudo-terminal never has such errors of its own.
+  void addCommErrors(int counter, uint16_t count);
+  uint16_t commErrors(int counter) const;
   void restart(Millis now);
 
   // ---- what tests and dumps read
@@ -110,6 +114,7 @@ class ControlUnit : public LineMember {
   ProgramCheck programCheck_;
   EventSink events_;
   const LineCounters* counters_ = nullptr;
+  uint16_t injectedCommErrors_[4] = {0, 0, 0, 0};
 
   // Fetch the unit wants to make.
   struct Wish {

@@ -85,6 +85,7 @@ json DumpStatus(const DumpSources& s, Millis now) {
   j["programCount"] = u.memory().programCount();
   j["gearing"] = u.memory().gearing;
   j["encoder"] = line.encoderResolution;
+  j["pulses"] = uint64_t(line.pulses());  // the encoder count the data selector reports
   j["counts"] = {line.trigger(0).count, line.trigger(1).count};
   j["rates"] = {line.rate(0), line.rate(1)};
   j["glued"] = {line.trigger(0).glued, line.trigger(1).glued};

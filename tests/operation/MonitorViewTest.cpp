@@ -43,7 +43,7 @@ TEST_F(MonitorViewTest, FaultLines) {
   EXPECT_EQ(view.faultsAndWarnings.front(), "Fault 3:  Processor Overload");
   session.state().m_faultLogList[40] = 12;
   refresh();
-  EXPECT_EQ(view.faultsAndWarnings.front(), "Fault 12:  Unknown Fault");
+  EXPECT_EQ(view.faultsAndWarnings.front(), "Fault 12:  ");
 }
 
 TEST_F(MonitorViewTest, ALaterFaultStartsTheListAgain) {

@@ -36,6 +36,12 @@ TEST_F(ControlFixture, CommandsChangeWhatTheStationReads) {
   EXPECT_EQ(sim.memory.gearing, 12345u);
   EXPECT_EQ(run("drop 0.25"), "ok");
   EXPECT_DOUBLE_EQ(faults.drop(), 0.25);
+  EXPECT_EQ(run("commerror parity 3"), "ok");
+  EXPECT_EQ(run("commerror noise 2"), "ok");
+  EXPECT_EQ(run("commerror noise 5"), "ok");
+  EXPECT_EQ(sim.unit.commErrors(0), 3);
+  EXPECT_EQ(sim.unit.commErrors(1), 0);
+  EXPECT_EQ(sim.unit.commErrors(3), 7);
   const auto status = nlohmann::json::parse(run("dump status"));
   EXPECT_EQ(status["lineSpeed"], 1234);
   EXPECT_EQ(status["faultActive"], true);
@@ -53,6 +59,7 @@ TEST_F(ControlFixture, BadCommandsAreRefusedAndChangeNothing) {
       "warning 3",  "mode 300",      "answer 256",      "ignore -1",     "reject 2 x", "control both",
       "run maybe",  "gearing 0",     "encoder 1e9",     "product 3 10 20", "product 1 50 20",
       "drop 1.5",   "corrupt -0.1",  "silent forever",  "dump nothing",  "save",       "launch",
+      "commerror",  "commerror parity 0", "commerror spin 3", "commerror frame",
       "lose",       "lose A0 0",     "lose A0 2 both",  "lose A0 pc 2",  "lose A0 skip", "lose A0 skip -1",
   };
   const std::string before = run("dump status");

@@ -21,6 +21,9 @@ class FakeLink : public Link {
   void newMap(uint8_t* map) override;
   int32_t listUploadsDone() override { return m_uploadsDone; }
   int32_t listUploadsCompleted() override { return m_uploadsCompleted; }
+  LinkStatistics statistics() override { return m_statistics; }
+  // What statistics() reports.
+  void setStatistics(LinkStatistics statistics) { m_statistics = std::move(statistics); }
 
   // What the program queued (without checksums), oldest first; flushQueue
   // empties `queued` but keeps `sent`.
@@ -63,6 +66,7 @@ class FakeLink : public Link {
   uint8_t* m_map = nullptr;
   uint8_t* m_list = nullptr;
   uint16_t m_listLength = 0;
+  LinkStatistics m_statistics;
 };
 
 }  // namespace zelvane::testing

@@ -49,10 +49,4 @@ int32_t SerialBridgeLink::listUploadsDone() { return ListUploadsDone(); }
 
 int32_t SerialBridgeLink::listUploadsCompleted() { return ListUploadsCompleted(); }
 
-std::string SerialBridgeLink::errorText(int code) {
-  std::vector<char> text(1024, '\0');
-  ErrMsg(code, text.data());
-  return text.data();
-}
-
 }  // namespace zelvane

@@ -32,9 +32,6 @@ class SerialBridgeLink : public Link {
   int32_t listUploadsDone() override;
   int32_t listUploadsCompleted() override;
 
-  // The library's text for one of its codes.
-  static std::string errorText(int code);
-
  private:
   bool m_open = false;
 };

@@ -23,7 +23,7 @@ class StepRunning {
 }  // namespace
 
 UnitSession::UnitSession(Link& link, Clock& clock, Host& host)
-    : m_link(link), m_clock(clock), m_host(host) {}
+    : m_link(link), m_clock(clock), m_host(host), m_log(clock) {}
 
 void UnitSession::attachLink() {
   m_map.initialiseOwnArea(selectedUnit());

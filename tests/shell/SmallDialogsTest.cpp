@@ -68,7 +68,10 @@ TEST(SerialDevices, ListsTheSerialKindsAndStableNames) {
                              dev.filePath("ttyS2"), dev.filePath("ttyS10"),
                              dev.filePath("serial/by-id/usb-FTDI_cable-if00")};
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(defaultDeviceFor(1), "/dev/ttyS0");
+  // The default is the device the link really opens: the environment's
+  // choice where there is one (the tests set COM1..COM4), else the platform's.
+  EXPECT_EQ(defaultDeviceFor(1), qEnvironmentVariable("SERIALBRIDGE_COM1"));
+  EXPECT_EQ(defaultDeviceFor(5), "/dev/ttyS4");
 }
 
 TEST(OptionsDialog, CancelChangesNothing) {

@@ -53,6 +53,11 @@ class UnitSession {
   // bytes that go out with every answer. Call once the port is open (and
   // again after the port changed).
   void attachLink();
+  // The port was opened anew: the records queued for the unit are gone, so
+  // whatever waited for their answers (the handshake, a status read, the
+  // control block read) starts over, offline, and what the units said over
+  // the old port is forgotten.
+  void restartConnection();
 
   // Selected unit 0..15, or kNoUnit.
   int selectedUnit() const { return SanitiseUnitNumber(m_state.m_nSelUnit); }

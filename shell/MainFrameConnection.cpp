@@ -22,6 +22,10 @@ void CMainFrame::createConnectionViews() {
   m_connectionPane->setTextFormat(Qt::PlainText);
   statusBar()->addPermanentWidget(m_connectionPane);
   m_connectionLog = new ConnectionLogPanel(this);
+  // Shown, it is filled at once, not at the next change of the log.
+  connect(m_connectionLog, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) showConnectionState();
+  });
 }
 
 void CMainFrame::addConnectionLogMenu() {

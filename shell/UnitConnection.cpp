@@ -40,6 +40,7 @@ bool UnitConnection::open(int comPort, const std::string& device) {
     else
       m_watch.openFailed(comPort, used, DiagnoseOpenFailure(used));
   }
+  m_session.restartConnection();
   m_session.attachLink();
   m_open = true;
   return m_portOpened;

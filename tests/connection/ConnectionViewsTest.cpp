@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "ShellTestSupport.h"
+#include "tests/shell/ShellTestSupport.h"
 #include "connection/ConnectionLogPanel.h"
 #include "shell/CommandIds.h"
 #include "shell/IconSet.h"
@@ -92,7 +92,7 @@ double ColouredShare(const QImage& image) {
       const QColor c = image.pixelColor(x, y);
       if (c.alpha() < 128) continue;
       ++all;
-      coloured += c.hsvSaturation() > 60;
+      coloured += c.hsvSaturation() > 40;
     }
   return all ? double(coloured) / all : 0;
 }

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "ShellTestSupport.h"
+#include "tests/shell/ShellTestSupport.h"
 #include "shell/UnitConnection.h"
 #include "tests/shell/UnitsimQProcess.h"
 
@@ -41,9 +41,9 @@ TEST(Reconnect, SilentUnitGivesTheNoAnswerStepWithItsHint) {
   auto frame = fx.makeFrame();
   ASSERT_TRUE(frame->unit().portOpened());
   EXPECT_TRUE(LogHas(*frame, "COM1 = " + link.toStdString() + " opened at 19200 baud"));
-  EXPECT_TRUE(LogHas(*frame, "probe sent"));
   const std::string hint = "no answer after 10 s: check the cable and that the unit is powered";
   ASSERT_TRUE(QTest::qWaitFor([&] { return LogHas(*frame, hint); }, 15000));
+  EXPECT_TRUE(LogHas(*frame, "probe sent"));
   EXPECT_FALSE(frame->unit().session().state().m_bOnline);
   EXPECT_EQ(frame->connectionPane()->text(), "COM1 = " + link + ": offline");
 }
@@ -54,10 +54,13 @@ TEST(Reconnect, UnitsimEndedAndStartedAgainOnTheSamePathComesBackOnline) {
   auto unit = std::make_unique<Unitsim>();
   ASSERT_TRUE(unit->start(link, 1)) << "unitsim must be built beside the tests";
   fx.store->setValue("Settings/COM1Device", link);
+  fx.store->setValue("Settings/AutoLoad", 0);  // no get under way when the line goes
   auto frame = fx.makeFrame();
+  MessageBoxAnswerer boxes;  // none is expected; answered so nothing hangs
   const LinkState& s = frame->unit().session().state();
+  const QString online = "COM1 = " + link + ": online";
   ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bOnline; }, 30000)) << "no handshake";
-  EXPECT_EQ(frame->connectionPane()->text(), "COM1 = " + link + ": online");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->connectionPane()->text() == online; }, 1000));
   EXPECT_EQ(CountInLog(*frame, "online"), 1);
 
   unit.reset();  // the line goes away: unitsim ends, its pseudo-terminal with it
@@ -70,7 +73,8 @@ TEST(Reconnect, UnitsimEndedAndStartedAgainOnTheSamePathComesBackOnline) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bOnline; }, 30000)) << "not back online by itself";
   EXPECT_TRUE(LogHas(*frame, link.toStdString() + " is back"));
   EXPECT_EQ(CountInLog(*frame, "online"), 2);
-  EXPECT_EQ(frame->connectionPane()->text(), "COM1 = " + link + ": online");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->connectionPane()->text() == online; }, 1000));
+  EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("; ").toStdString();
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(ComPortDialog, ShowsThePresetPortAndEachPortsDevice) {
   EXPECT_TRUE(dlg.findChild<QRadioButton*>("IDC_COM3")->isChecked());
   EXPECT_EQ(dlg.comPort(), 3);
   auto* com1 = dlg.findChild<QComboBox*>("IDC_COM1_DEVICE");
-  EXPECT_TRUE(com1->currentText().startsWith("/dev/ttyS0"));
+  // The default entry names the device COM1 really opens (the tests point it
+  // elsewhere with SERIALBRIDGE_COM1).
+  EXPECT_TRUE(com1->currentText().startsWith(qEnvironmentVariable("SERIALBRIDGE_COM1")));
   EXPECT_EQ(dlg.findChild<QComboBox*>("IDC_COM3_DEVICE")->currentText(), "/dev/ttyUSB1");
   // choose another device for COM 1 and another port
   com1->setCurrentIndex(com1->findText("/dev/ttyACM0"));

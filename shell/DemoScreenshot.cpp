@@ -10,6 +10,7 @@
 
 #include <QProgressBar>
 
+#include "connection/ConnectionLogPanel.h"
 #include "shell/ChildFrame.h"
 #include "shell/EditorScreenshots.h"
 #include "shell/SerialPortList.h"
@@ -45,6 +46,7 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
       dlg->setAttribute(Qt::WA_DeleteOnClose);
       dlg->show();
     }
+    if (what == "connection") frame->connectionLogPanel()->show();
     if (what == "options") {
       auto* dlg = new COptionsDlg(frame->settings().audibleAlarm, frame->settings().autoLoad, frame);
       dlg->setAnswerPaced(!frame->settings().steadyPace);

@@ -30,8 +30,8 @@ StartOptions parseCommandLine(const QStringList& args) {
     } else if (a == "--demo-shot-of") {
       const QString what = i + 1 < args.size() ? args[++i] : QString();
       if (what != "main" && what != "comport" && what != "transfer" && what != "options" && what != "programs" &&
-          what != "pattern") {
-        o.error = "--demo-shot-of takes main, comport, transfer, options, programs or pattern";
+          what != "pattern" && what != "connection") {
+        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern or connection";
         break;
       }
       o.demoShotOf = what;
@@ -54,7 +54,7 @@ int runApplication(int argc, char** argv) {
   QApplication::setApplicationName("Zelvane");
   const StartOptions options = parseCommandLine(QApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern]] [project.prj]\n",
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern|connection]] [project.prj]\n",
                  qPrintable(options.error));
     return 2;
   }

@@ -55,7 +55,7 @@ bool ConnectWithStatus(UnitConnection& unit, const UnitOptions& options, std::os
 }
 
 int StatusCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  static const char* kUsage = "status --port N [--units metric|english] [--timeout S]";
+  static const char* kUsage = "status --port N [--units metric|english] [--timeout S] [-v]";
   UnitOptions options;
   if (auto problem = ParseUnitOptions(args, options); !problem.empty())
     return Usage(err, problem, kUsage);
@@ -88,7 +88,7 @@ int StatusCommand(const std::vector<std::string>& args, std::ostream& out, std::
 }
 
 int GetCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  static const char* kUsage = "get --port N -o FILE.prj [--units metric|english] [--yes]";
+  static const char* kUsage = "get --port N -o FILE.prj [--units metric|english] [--yes] [-v]";
   UnitOptions options;
   if (auto problem = ParseUnitOptions(args, options); !problem.empty())
     return Usage(err, problem, kUsage);
@@ -116,7 +116,7 @@ int GetCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 }
 
 int SendCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  static const char* kUsage = "send FILE.prj --port N [--units metric|english] [--yes]";
+  static const char* kUsage = "send FILE.prj --port N [--units metric|english] [--yes] [-v]";
   UnitOptions options;
   if (auto problem = ParseUnitOptions(args, options); !problem.empty())
     return Usage(err, problem, kUsage);
@@ -190,9 +190,9 @@ int UpgradeCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
 std::vector<CliCommand> UnitCommands() {
   return {
-      {"status", "status --port N [--units metric|english] [--timeout S]", zelvanectl::StatusCommand},
-      {"get", "get --port N -o FILE.prj [--units metric|english] [--yes]", zelvanectl::GetCommand},
-      {"send", "send FILE.prj --port N [--units metric|english] [--yes]", zelvanectl::SendCommand},
+      {"status", "status --port N [--units metric|english] [--timeout S] [-v]", zelvanectl::StatusCommand},
+      {"get", "get --port N -o FILE.prj [--units metric|english] [--yes] [-v]", zelvanectl::GetCommand},
+      {"send", "send FILE.prj --port N [--units metric|english] [--yes] [-v]", zelvanectl::SendCommand},
       {"upgrade", "upgrade --port N [--panel] [--yes] FILE.HEX", zelvanectl::UpgradeCommand},
   };
 }

@@ -38,6 +38,8 @@ std::string ParseUnitOptions(const std::vector<std::string>& args, UnitOptions& 
         return "--units needs metric or english, not \"" + v + "\"";
     } else if (a == "--yes") {
       options.yes = true;
+    } else if (a == "-v" || a == "--verbose") {
+      options.verbose = true;
     } else if (a == "--steady-pace") {
       options.steadyPace = true;
     } else if (a == "--timeout") {
@@ -104,7 +106,13 @@ UnitConnection::UnitConnection(const UnitOptions& options, std::ostream& err)
       m_transfer(m_session, m_shell),
       m_network(m_session),
       m_upgrade(m_session, ProgramDirectory(), std::filesystem::current_path()),
-      m_control(m_session, m_transfer, m_upgrade, m_network, m_shell) {
+      m_control(m_session, m_transfer, m_upgrade, m_network, m_shell),
+      m_watch(m_session) {
+  // The steps go out as they happen, so a silent line is not a silent
+  // program: the problems always, the rest with -v.
+  m_session.connectionLog().setListener([this](const ConnectionStep& step) {
+    if (m_options.verbose || step.problem) m_err << FormatStep(step) << std::endl;
+  });
   m_session.state().m_bPcControl = true;
   m_session.setPace(options.steadyPace ? Pace::Steady : Pace::Answers);
   m_control.install();
@@ -128,15 +136,19 @@ void UnitConnection::tick() {
   }
   m_lastTick = m_clock.now_ms();
   m_ticked = true;
+  m_watch.check();  // a device that goes away says so at once
   m_session.tick();
 }
 
 bool UnitConnection::connect() {
-  const int16_t opened = m_link.open(m_options.port - 1);
-  if (opened != 1) {
-    m_err << "COM" << m_options.port << ": " << SerialBridgeLink::errorText(opened) << "\n";
+  constexpr int kBaud = 19200;
+  const std::string device = PortDeviceInUse(m_options.port, {});
+  if (m_link.open(m_options.port - 1, kBaud) != 1) {
+    // Said once, by the log: which device, and why.
+    m_watch.openFailed(m_options.port, device, DiagnoseOpenFailure(device));
     return false;
   }
+  m_watch.opened(m_options.port, device, kBaud);
   m_session.attachLink();
   m_network.SetPcControl();
   const int64_t ticks = int64_t{m_options.connectSeconds} * 5;

@@ -12,6 +12,7 @@
 #include "exchange/Host.h"
 #include "session/NetworkControl.h"
 #include "session/PcControl.h"
+#include "session/PortWatch.h"
 #include "session/ProjectTransfer.h"
 #include "exchange/SerialBridgeLink.h"
 #include "session/TransferShell.h"
@@ -31,10 +32,11 @@ struct UnitOptions {
   bool yes = false;        // answer questions yes (else the safe answer, no)
   bool steadyPace = false; // one machine step per 200 ms heartbeat, as for a slow unit
   int connectSeconds = 30;  // kMinConnectSeconds..kMaxConnectSeconds
+  bool verbose = false;    // every connection step on stderr, not only the problems
   std::vector<std::string> rest;  // arguments the command reads itself
 };
 
-// Parses --port N, --units metric|english, --yes, --timeout S, --steady-pace; the other
+// Parses --port N, --units metric|english, --yes, --timeout S, --steady-pace, -v; the other
 // arguments stay in `rest`. Returns an error text, empty when fine.
 std::string ParseUnitOptions(const std::vector<std::string>& args, UnitOptions& options);
 
@@ -109,6 +111,7 @@ class UnitConnection {
   zelvane::NetworkControl m_network;
   zelvane::FirmwareUpgrade m_upgrade;
   zelvane::PcControl m_control;
+  zelvane::PortWatch m_watch;
   uint32_t m_lastTick = 0;
   bool m_ticked = false;
 };

@@ -67,10 +67,4 @@ LinkStatistics SerialBridgeLink::statistics() {
   return out;
 }
 
-std::string SerialBridgeLink::errorText(int code) {
-  std::vector<char> text(1024, '\0');
-  ErrMsg(code, text.data());
-  return text.data();
-}
-
 }  // namespace zelvane

@@ -33,9 +33,6 @@ class SerialBridgeLink : public Link {
   int32_t listUploadsCompleted() override;
   LinkStatistics statistics() override;
 
-  // The library's text for one of its codes.
-  static std::string errorText(int code);
-
  private:
   bool m_open = false;
 };

@@ -40,6 +40,15 @@ def text_button(label, fill, fg=WHITE, size=11):
                f'font-weight="bold" font-size="{size}" text-anchor="middle" fill="{fg}">{label}</text>')
 
 
+def unavailable_button(label, size=11):
+    # Dashed and faint: a command the unit cannot take now. Drawn, not left to
+    # the style's greying, so that it never looks like the available state.
+    return svg('<rect x="1.5" y="1.5" width="29" height="29" rx="6" fill="#f4f6f8" stroke="#c3cad1" '
+               'stroke-width="1.2" stroke-dasharray="3 2"/>'
+               f'<text x="16" y="{16 + size * 0.36:.1f}" font-family="DejaVu Sans, Arial, sans-serif" '
+               f'font-weight="bold" font-size="{size}" text-anchor="middle" fill="#c3cad1">{label}</text>')
+
+
 def arrow(direction, fill, tile_fill):
     # A fat arrow between a PC (left) and the unit (right).
     pts = "6,13 18,13 18,8 27,16 18,24 18,19 6,19" if direction == "right" else "26,13 14,13 14,8 5,16 14,24 14,19 26,19"
@@ -98,9 +107,13 @@ def main():
                               f'<circle cx="16" cy="24" r="1.8" fill="{GREY}"/>'))
     # Unit Commands bar
     write("on_lit", text_button("ON", GREEN))
-    write("on_dark", text_button("ON", GREY_LT, fg=GREY))
+    # Available but not the current state: the button's colour, light, with
+    # dark lettering, so it reads as "press me" beside the lit one.
+    write("on_dark", text_button("ON", GREEN_LT, fg="#14532a"))
     write("off_lit", text_button("OFF", RED, size=10))
-    write("off_dark", text_button("OFF", GREY_LT, fg=GREY, size=10))
+    write("off_dark", text_button("OFF", RED_LT, fg="#7a1d15", size=10))
+    write("on_unavailable", unavailable_button("ON"))
+    write("off_unavailable", unavailable_button("OFF", size=10))
     write("test", glyph_tile(glue_gun() + f'<circle cx="28" cy="13" r="1.6" fill="{AMBER}"/>'
                              f'<circle cx="28" cy="18" r="1.2" fill="{AMBER}"/>'))
     write("status", glyph_tile(f'<rect x="5" y="7" width="22" height="15" rx="2" fill="{WHITE}" stroke="{INK}" stroke-width="1.2"/>'

@@ -20,6 +20,8 @@ bool NetworkControl::SelectUnit(const std::string& entry) {
   LinkState& s = m_session.state();
   m_session.link().flushQueue();
   m_session.setSelectedUnit(*unit);
+  if (s.m_bOnline)
+    m_session.connectionLog().add(connection_step::Offline("unit " + std::to_string(*unit) + " selected"));
   s.m_bOnline = false;
   s.m_bFaultLogRead = false;
   m_session.resetUnitStatus(*unit);
@@ -40,6 +42,7 @@ void NetworkControl::SetPanelControl() {
   s.m_nSendState = 0;
   s.m_nUpgradeCtlState = 0;
   s.m_nUpgradePanelState = 0;
+  if (s.m_bOnline) m_session.connectionLog().add(connection_step::Offline("the operator panel has control"));
   s.m_bOnline = false;
   StationMap& map = m_session.map();
   map.setOwn(own::kLinkControl,
@@ -58,6 +61,7 @@ void NetworkControl::ScanNetwork() {
     s.m_unitInNetwork[n] = 0;
     s.m_unitPresent[n] = 0;
   }
+  if (s.m_bOnline) m_session.connectionLog().add(connection_step::Offline("network scan"));
   s.m_bOnline = false;
   m_scanning = true;
   m_scanFrame = 0;

@@ -118,7 +118,12 @@ void PcControl::ConnectStep() {
   LinkState& s = m_session.state();
   StationMap& map = m_session.map();
   const uint32_t now = m_session.clock().now_ms();
+  ConnectionLog& log = m_session.connectionLog();
   if (!s.hasFlag(LF_PROBE_SENT)) {
+    // A probe after an unanswered one is the retry the "no answer" step
+    // promised; only the first of a round is worth a line.
+    if (log.steps().empty() || log.steps().back().text != connection_step::NoProbeAnswer())
+      log.add(connection_step::ProbeSent());
     map.setUnit(0, 0xF4, 0);
     map.setUnit(0, own::kOwnAddress, 0);
     m_session.link().sendPacket(ProbeRecord());
@@ -139,7 +144,9 @@ void PcControl::ConnectStep() {
       m_session.setSelectedUnit(0);
       s.m_unitInNetwork[0] = 1;
       s.m_unitPresent[0] = 1;
+      log.add(connection_step::UnitAnswered(m_session.selectedUnit()));
     } else {
+      log.add(connection_step::NoProbeAnswer(), true);
       s.clearFlag(LF_PROBE_SENT);
       s.m_dwPollRtt = ElapsedMs(now, s.m_dwPollSent);
       ++s.m_nPollRetries;
@@ -149,8 +156,10 @@ void PcControl::ConnectStep() {
   }
   if (!s.hasFlag(LF_STATUS_COMPLETE)) {
     ReadUnitStatus(m_session);
+    if (s.hasFlag(LF_STATUS_COMPLETE)) log.add(connection_step::StatusComplete());
     if (map.statusByte(0, status_offset::kUnitMode) == kUnitModeNeedsFirmware) {
       // A unit without firmware still comes online, so it can be upgraded.
+      log.add(connection_step::NeedsFirmware(), true);
       s.m_bOnline = true;
       s.m_wLastSeq[m_session.shownUnit()] = map.statusSeq(m_session.shownUnit());
     }
@@ -161,6 +170,7 @@ void PcControl::ConnectStep() {
     return;
   }
   s.m_bOnline = true;
+  log.add(connection_step::Online());
   m_network.FillUnitSelector();
   const int unit = m_session.shownUnit();
   s.m_wLastSeq[unit] = map.statusSeq(unit);
@@ -212,8 +222,10 @@ void PcControl::ReadBackControlBlock() {
       s.m_bSystemChanged = false;
     }
     map.setOwn(kControlBlockReadBack, kPcStation);
+    m_session.connectionLog().add(connection_step::ControlBlockRead());
     return;
   }
+  m_session.connectionLog().add(connection_step::NoControlBlockAnswer(), true);
   s.clearFlag(LF_BLOCK_READ_PENDING);
   if (++s.m_nPollRetries > 6) {
     s.m_bOnline = false;

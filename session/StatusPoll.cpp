@@ -57,10 +57,17 @@ void ReadUnitStatus(UnitSession& session) {
   if (ElapsedMs(now, state.m_dwPollSent) > kStatusReadTimeoutMs) {
     state.clearFlag(LF_POLL_PENDING);
     ++state.m_nPollRetries;
+    const bool wasOnline = state.m_bOnline;
     if (state.m_nPollRetries > kOfflineAfterTimeouts) {
       state.m_bOnline = false;
       session.link().flushQueue();
     }
+    // Online, single misses are the line's business; the loss is news. While
+    // connecting, every unanswered read is.
+    if (wasOnline && !state.m_bOnline)
+      session.connectionLog().add(connection_step::OfflineAfterStatusReads(), true);
+    else if (!wasOnline)
+      session.connectionLog().add(connection_step::NoStatusAnswer(), true);
     return;
   }
   if (!ReadComplete(session)) return;

@@ -23,12 +23,23 @@ class StepRunning {
 }  // namespace
 
 UnitSession::UnitSession(Link& link, Clock& clock, Host& host)
-    : m_link(link), m_clock(clock), m_host(host) {}
+    : m_link(link), m_clock(clock), m_host(host), m_log(clock) {}
 
 void UnitSession::attachLink() {
   m_map.initialiseOwnArea(selectedUnit());
   m_link.newMap(m_map.data());
   m_link.newList(listBufferForLink(), kListSize);
+}
+
+void UnitSession::restartConnection() {
+  m_state.clearFlag(LF_PROBE_SENT | LF_PROBE_ANSWERED | LF_CMDS_SENT | LF_POLL_PENDING | LF_STATUS_COMPLETE |
+                    LF_STATUS_VALID | LF_BLOCK_READ_PENDING | LF_BLOCK_RECEIVED);
+  m_state.m_nPollRetries = 0;
+  m_state.m_bOnline = false;
+  // What the units said over the old port is no base for telling a fresh
+  // status from a stale one: a unit that was restarted counts its sequence
+  // from the start again and could meet the old value.
+  for (int unit = 0; unit < kUnitCount; ++unit) resetUnitStatus(unit);
 }
 
 void UnitSession::setSelectedUnit(int unit) {

@@ -13,6 +13,7 @@
 #include "exchange/LinkState.h"
 #include "exchange/StationMap.h"
 #include "exchange/UnitStatus.h"
+#include "session/ConnectionLog.h"
 #include "session/TickView.h"
 
 namespace zelvane {
@@ -44,11 +45,19 @@ class UnitSession {
   Link& link() { return m_link; }
   Clock& clock() { return m_clock; }
   Host& host() { return m_host; }
+  // The steps of the connection as the machines took them.
+  ConnectionLog& connectionLog() { return m_log; }
+  const ConnectionLog& connectionLog() const { return m_log; }
 
   // Hands the station map and the list buffer to the link and sets the own
   // bytes that go out with every answer. Call once the port is open (and
   // again after the port changed).
   void attachLink();
+  // The port was opened anew: the records queued for the unit are gone, so
+  // whatever waited for their answers (the handshake, a status read, the
+  // control block read) starts over, offline, and what the units said over
+  // the old port is forgotten.
+  void restartConnection();
 
   // Selected unit 0..15, or kNoUnit.
   int selectedUnit() const { return SanitiseUnitNumber(m_state.m_nSelUnit); }
@@ -129,6 +138,7 @@ class UnitSession {
   Link& m_link;
   Clock& m_clock;
   Host& m_host;
+  ConnectionLog m_log;
   std::array<UnitStatus, kUnitCount> m_status{};
   std::array<uint16_t, kUnitCount> m_convertedSeq{};
   std::array<bool, kUnitCount> m_converted{};

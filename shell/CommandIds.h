@@ -24,6 +24,7 @@ enum CommandId : int {
   ID_VIEW_UNIT_STATUS = 32787,       // the status icon bar
   ID_VIEW_NETWORK_CONTROL = 32794,   // the network control bar
   ID_VIEW_MONITOR = 32773,
+  ID_VIEW_CONNECTION_LOG = 32810,    // the connection log panel
   ID_GET_PROJECT = 32776,
   ID_SEND_PROJECT = 32777,
   ID_EDIT_COM_PORT = 32779,

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "connection/ConnectionLogPanel.h"
 #include "monitor/FaultLogDlg.h"
 #include "monitor/MonitorDlg.h"
 #include "reports/CReportsDlg.h"
@@ -65,6 +66,7 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
         log->move(monitor->x() - log->width() / 2, monitor->y() + 80);
       }
     }
+    if (what == "connection") frame->connectionLogPanel()->show();
     if (what == "options") {
       auto* dlg = new COptionsDlg(frame->settings().audibleAlarm, frame->settings().autoLoad, frame);
       dlg->setAnswerPaced(!frame->settings().steadyPace);

@@ -33,7 +33,17 @@ QIcon icon(IconRole role) {
   static QHash<int, QIcon> cache;
   const int key = static_cast<int>(role);
   auto it = cache.find(key);
-  if (it == cache.end()) it = cache.insert(key, QIcon(iconPath(role)));
+  if (it == cache.end()) {
+    QIcon made(iconPath(role));
+    // ON and OFF keep their colours while available (lit or not); while the
+    // unit cannot take them they show a picture of their own, since the
+    // style's greying of a light tile looks much like the available one.
+    if (role == IconRole::OnDark || role == IconRole::OnLit)
+      made.addFile(":/icons/on_unavailable.svg", QSize(), QIcon::Disabled);
+    if (role == IconRole::OffDark || role == IconRole::OffLit)
+      made.addFile(":/icons/off_unavailable.svg", QSize(), QIcon::Disabled);
+    it = cache.insert(key, made);
+  }
   return *it;
 }
 

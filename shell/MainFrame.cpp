@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "connection/ConnectionLogPanel.h"
 #include "reports/ReportPrinting.h"
 #include "shell/AboutDlg.h"
 #include "shell/ChildFrame.h"
@@ -57,6 +58,7 @@ CMainFrame::CMainFrame(QSettings* store, FrameOptions options, QWidget* parent)
   m_reports = std::make_unique<ReportPrinting>();
   createActions();
   createBars();
+  createConnectionViews();
   createMenus();
   statusBar()->showMessage("Ready");
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
@@ -142,6 +144,8 @@ void CMainFrame::placeBarsFirstRun() {
   addToolBar(Qt::TopToolBarArea, m_unitCmdBar);
   addDockWidget(Qt::RightDockWidgetArea, m_statusIconBar);
   addDockWidget(Qt::RightDockWidgetArea, m_networkBar);
+  addDockWidget(Qt::BottomDockWidgetArea, m_connectionLog);
+  m_connectionLog->hide();
   const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                         : QRect(0, 0, 1280, 800);
   m_statusIconBar->setFloating(true);
@@ -160,13 +164,11 @@ void CMainFrame::openLink() {
   const int port = m_settings.comPort;
   const QString device = m_settings.portDevice[port - 1];
   ++m_linkOpenCount;
-  if (m_unit->open(port, device.toStdString())) {
-    statusBar()->showMessage(QString("COM%1 open").arg(port), 5000);
-  } else {
-    // No such port on this computer: the program runs on, the unit stays off line.
-    statusBar()->showMessage(QString("COM%1 (%2) could not be opened").arg(port).arg(
-        device.isEmpty() ? defaultDeviceFor(port) : device));
-  }
+  // Opened or not (no such port on this computer: the program runs on, the
+  // unit stays off line), the status bar's connection field says which
+  // device and why, and keeps saying it.
+  m_unit->open(port, device.toStdString());
+  showConnectionState();
 }
 
 void CMainFrame::closeLink() { m_unit->close(); }

@@ -17,6 +17,7 @@ namespace zelvane {
 
 class CChildFrame;
 class CMonitorDlg;
+class ConnectionLogPanel;
 class FrameMonitorHost;
 class ReportPrinting;
 class FrameHost;
@@ -76,6 +77,9 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   UnitCommandBar* unitCommandBar() const { return m_unitCmdBar; }
   StatusIconBar* statusIconBar() const { return m_statusIconBar; }
   NetworkBar* networkBar() const { return m_networkBar; }
+  ConnectionLogPanel* connectionLogPanel() const { return m_connectionLog; }
+  // The permanent status bar field with the port and whether the unit is online.
+  QLabel* connectionPane() const { return m_connectionPane; }
   CSplashDlg* splash() const { return m_splash; }
   CTransferStatusDlg* transferWindow(bool create = false);
   CUpgradeProgressDlg* upgradeWindow(bool create = false);
@@ -157,6 +161,9 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   void onAnswerStep();
   void closeLink();
   void showDocumentMessages(const struct ProjectResult& result);
+  void createConnectionViews();
+  void addConnectionLogMenu();
+  void showConnectionState();
   void writeSettingsIfAllowed();
 
   std::unique_ptr<QSettings> m_ownedStore;
@@ -168,6 +175,8 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   UnitCommandBar* m_unitCmdBar = nullptr;
   StatusIconBar* m_statusIconBar = nullptr;
   NetworkBar* m_networkBar = nullptr;
+  ConnectionLogPanel* m_connectionLog = nullptr;
+  QLabel* m_connectionPane = nullptr;
   CSplashDlg* m_splash = nullptr;
   QPointer<CTransferStatusDlg> m_dlgTransfer;
   QPointer<CUpgradeProgressDlg> m_dlgUpgrade;

@@ -115,6 +115,7 @@ void CMainFrame::createMenus() {
   bindBar(m_statusIconBar->toggleViewAction(), ID_VIEW_UNIT_STATUS, "ID_VIEW_UNIT_STATUS", "Unit Status");
   bindBar(m_networkBar->toggleViewAction(), ID_VIEW_NETWORK_CONTROL, "ID_VIEW_NETWORK_CONTROL", "Network Control");
   m_viewMenu->addAction(action(ID_VIEW_MONITOR));
+  addConnectionLogMenu();
 
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("HelpMenu");

@@ -142,6 +142,7 @@ void CMainFrame::onTimer() {
   // whose opener still holds its project window: the core must not start a
   // get that could replace that window meanwhile.
   session.setDialogOpen(QApplication::activeModalWidget() != nullptr);
+  m_unit->watchPort();
   session.tick();
   applyTickView();
   // Edits reach the document from many pages; the unsaved mark follows here.
@@ -158,6 +159,7 @@ void CMainFrame::applyTickView() {
   m_statusIconBar->setToolTip(QString::fromStdString(view.stateText));
   m_unitCmdBar->setSendHighlighted(view.sendHighlighted);
   if (m_monitor) m_monitor->refreshFromTick();
+  showConnectionState();
 
   const TransferStatus& content = m_unit->transfer().window();
   if (view.transferWindowVisible) {

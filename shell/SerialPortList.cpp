@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "exchange/SerialDevice.h"
+
 namespace zelvane {
 
 QStringList listSerialDevices(const QString& devRoot) {
@@ -21,6 +23,10 @@ QStringList listSerialDevices(const QString& devRoot) {
   return devices;
 }
 
-QString defaultDeviceFor(int comPort) { return QString("/dev/ttyS%1").arg(comPort - 1); }
+QString defaultDeviceFor(int comPort) { return QString::fromStdString(DefaultPortDevice(comPort)); }
+
+QString defaultDeviceLabel(int comPort) {
+  return QString("%1 (%2)").arg(defaultDeviceFor(comPort), QString::fromStdString(DefaultPortSource(comPort)));
+}
 
 }  // namespace zelvane

@@ -46,7 +46,7 @@ CComPortDlg::CComPortDlg(int comPort, const std::array<QString, 4>& devices, con
     device->setEditable(true);
     device->setMinimumWidth(260);
     const QString fallback = defaultDeviceFor(i + 1);
-    device->addItem(fallback + kDefaultMark, QString());
+    device->addItem(defaultDeviceLabel(i + 1), QString());
     for (const QString& d : available)
       if (d != fallback) device->addItem(d, d);
     if (!devices[i].isEmpty()) {
@@ -75,7 +75,7 @@ std::array<QString, 4> CComPortDlg::devices() const {
     const int at = box->findText(box->currentText());
     // A typed path that is not in the list is taken as the user wrote it.
     out[i] = at >= 0 ? box->itemData(at).toString() : box->currentText().trimmed();
-    if (out[i].endsWith(kDefaultMark)) out[i].clear();
+    if (out[i] == box->itemText(0) || out[i].endsWith(kDefaultMark)) out[i].clear();
   }
   return out;
 }

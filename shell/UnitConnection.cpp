@@ -2,13 +2,18 @@
 
 namespace zelvane {
 
+namespace {
+constexpr int kLinkBaud = 19200;
+}  // namespace
+
 UnitConnection::UnitConnection(Host& host, TransferShell& shell, const std::string& programDir,
                                const std::string& startDir)
     : m_session(m_link, m_clock, host),
       m_transfer(m_session, shell),
       m_upgrade(m_session, programDir, startDir),
       m_network(m_session),
-      m_pcControl(m_session, m_transfer, m_upgrade, m_network, shell) {
+      m_pcControl(m_session, m_transfer, m_upgrade, m_network, shell),
+      m_watch(m_session) {
   m_pcControl.install();
 }
 
@@ -19,23 +24,47 @@ bool UnitConnection::open(int comPort, const std::string& device) {
   // would be left with half a list, and the link's view of it starts afresh.
   if (m_session.state().transferActive()) m_transfer.TransferFailed();
   if (m_upgrade.running()) m_upgrade.AbortUpgrade();
-  close();
+  // The watch keeps what it knew: a device that came back and does not open
+  // yet is tried again.
+  closeLink();
   const int portIndex = comPort - 1;
   m_portOpened = false;
+  m_comPort = comPort;
+  m_chosenDevice = device;
   if (portIndex >= 0 && portIndex < 16) {
     SerialBridgeLink::setPortDevice(portIndex, device);
-    m_portOpened = m_link.open(portIndex) == 1;
+    const std::string used = deviceInUse(comPort, device);
+    m_portOpened = m_link.open(portIndex, kLinkBaud) == 1;
+    if (m_portOpened)
+      m_watch.opened(comPort, used, kLinkBaud);
+    else
+      m_watch.openFailed(comPort, used, DiagnoseOpenFailure(used));
   }
+  m_session.restartConnection();
   m_session.attachLink();
   m_open = true;
   return m_portOpened;
 }
 
 void UnitConnection::close() {
+  closeLink();
+  m_watch.closed();
+}
+
+void UnitConnection::closeLink() {
   if (!m_open) return;
   m_link.close();
   m_open = false;
   m_portOpened = false;
+}
+
+void UnitConnection::watchPort() {
+  if (!m_open) return;
+  if (m_watch.check()) open(m_comPort, m_chosenDevice);
+}
+
+std::string UnitConnection::deviceInUse(int comPort, const std::string& chosen) {
+  return PortDeviceInUse(comPort, chosen);
 }
 
 }  // namespace zelvane

@@ -15,7 +15,7 @@ class SerialPort {
  public:
   enum class ReadStatus {
     Char,         // one character delivered
-    Timeout,      // the deadline passed (also: the other end hung up)
+    Timeout,      // the deadline passed (also: the device hung up, see readChar)
     Interrupted,  // interrupt() was called
     StatusError,  // the device's state could not be read
     ReadError,    // the device said a character was waiting but none came
@@ -28,7 +28,10 @@ class SerialPort {
   // Arranges to be woken by arriving characters. kResultOk or kErrEventMask.
   virtual int16_t enableReceiveEvents() = 0;
   // Waits without spinning until a character arrives (NUL bytes never do),
-  // the deadline passes or interrupt() is called.
+  // the deadline passes or interrupt() is called. A device that hung up (a
+  // USB adapter pulled) is let go at once and opened again under the same
+  // name, with the same settings, during later waits once it is back; until
+  // then the line is silent and writes fail.
   virtual ReadStatus readChar(char& c, Clock::time_point deadline) = 0;
   // Writes the whole text; true only when every character went out.
   virtual bool write(std::string_view text) = 0;

@@ -120,6 +120,28 @@ TEST_F(ZelvanectlRun, FailuresExitNonZeroWithTheMessage) {
   }
 }
 
+// A port that cannot be opened is named with its device and the reason, once,
+// and no library message repeats half of it.
+TEST_F(ZelvanectlRun, PortThatCannotBeOpenedIsNamedWithItsReasonOnce) {
+  std::ofstream(P("plain-file")) << "not a terminal";
+  struct Case {
+    std::string device;
+    std::string reason;
+  } cases[] = {
+      {P("no-such-adapter"), "no such device (is the adapter plugged in?)"},
+      {P("plain-file"), "not a serial device"},
+  };
+  for (const auto& c : cases) {
+    setenv("SERIALBRIDGE_COM3", c.device.c_str(), 1);
+    CliRun run = Zelvanectl("status --port 3 -v", m_dir);
+    unsetenv("SERIALBRIDGE_COM3");
+    EXPECT_EQ(run.status, 1);
+    // One line: "HH:MM:SS  COM3 = ... could not be opened: reason".
+    const std::string line = "COM3 = " + c.device + " could not be opened: " + c.reason + "\n";
+    EXPECT_EQ(run.err.size() > 10 ? run.err.substr(10) : run.err, line) << run.err;
+  }
+}
+
 // Files far beyond any real project are refused before they are read, by every command that
 // reads one. The files are sparse: valid contents followed by a hole up to the size.
 TEST_F(ZelvanectlRun, OversizedInputsAreRefusedUnread) {

@@ -2,7 +2,11 @@
 // each one this platform has (a pseudo-terminal stands in for a cable).
 #include <gtest/gtest.h>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +108,52 @@ TEST_P(SerialPortContract, HungUpPeerIsSilenceNotAnError) {
   rig.hangUpPeer();
   char c;
   EXPECT_EQ(Read(c, 100ms), SerialPort::ReadStatus::Timeout);
+}
+
+// A USB adapter pulled and plugged in again: the device comes back under the
+// same name (here a link renamed onto a new pseudo-terminal) and the port
+// reads from it again by itself, at the speed it was set to.
+TEST(PosixSerialPort, OpensItsDeviceAgainWhenItComesBackUnderTheSameName) {
+  const std::string link = ::testing::TempDir() + "zelvane-port-link-" + std::to_string(getpid());
+  auto pointLinkAt = [&link](const std::string& device) {
+    const std::string fresh = link + ".new";
+    std::remove(fresh.c_str());
+    ASSERT_EQ(symlink(device.c_str(), fresh.c_str()), 0);
+    ASSERT_EQ(std::rename(fresh.c_str(), link.c_str()), 0);
+  };
+  auto first = std::make_unique<PtyUnit>();
+  ASSERT_TRUE(first->ok());
+  pointLinkAt(first->device());
+  std::unique_ptr<SerialPort> port = OpenSerialPort(link);
+  ASSERT_TRUE(port);
+  ASSERT_EQ(port->configure(19200, 0), kResultOk);
+
+  first.reset();  // pulled
+  std::remove(link.c_str());
+  char c;
+  EXPECT_EQ(port->readChar(c, Clock::now() + 700ms), SerialPort::ReadStatus::Timeout);
+  EXPECT_FALSE(port->write("[]"));
+
+  PtyUnit second;  // plugged in again
+  ASSERT_TRUE(second.ok());
+  pointLinkAt(second.device());
+  // What waited before the port was back is dropped: the peer says it again
+  // until it is heard.
+  std::string got;
+  for (int i = 0; i < 40 && got != "[*]"; ++i) {
+    got.clear();
+    second.send("[*]");
+    while (got.size() < 3 && port->readChar(c, Clock::now() + 100ms) == SerialPort::ReadStatus::Char) got += c;
+  }
+  EXPECT_EQ(got, "[*]");
+  EXPECT_TRUE(port->write("[]"));
+  EXPECT_EQ(second.receive(1000ms), "[]");
+  termios settings{};
+  ASSERT_EQ(tcgetattr(second.slaveFd(), &settings), 0);
+  EXPECT_EQ(cfgetospeed(&settings), speed_t(B19200));
+  EXPECT_EQ(OpenSerialPort(link), nullptr) << "the device is held again, exclusively";
+  port->close();
+  std::remove(link.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, SerialPortContract, ::testing::Values(PortKind{"pty", &PtyRig}),

@@ -1,5 +1,6 @@
 // Which menus the frame shows and when its commands are enabled: with no
 // project, with one, on line, and while a transfer runs.
+#include <QLabel>
 #include <QComboBox>
 #include <QMenu>
 #include <QStatusBar>
@@ -122,7 +123,7 @@ TEST(NoSerialPort, TheProgramStartsRunsAndShowsTheUnitOffline) {
   RulesFrame fx;  // COM1 stands for a device that does not exist here
   EXPECT_TRUE(fx.frame->linkOpen());
   EXPECT_FALSE(fx.frame->unit().portOpened());
-  EXPECT_TRUE(fx.frame->statusBar()->currentMessage().contains("could not be opened"));
+  EXPECT_TRUE(fx.frame->connectionPane()->text().contains("not open (no such device)"));
   ASSERT_TRUE(fx.frame->startFirstProject(QString()));
   QTest::qWait(1000);  // five ticks of the heartbeat
   EXPECT_GE(fx.frame->unit().session().tickCount(), 3u);

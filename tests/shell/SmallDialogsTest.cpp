@@ -24,7 +24,9 @@ TEST(ComPortDialog, ShowsThePresetPortAndEachPortsDevice) {
   EXPECT_TRUE(dlg.findChild<QRadioButton*>("IDC_COM3")->isChecked());
   EXPECT_EQ(dlg.comPort(), 3);
   auto* com1 = dlg.findChild<QComboBox*>("IDC_COM1_DEVICE");
-  EXPECT_TRUE(com1->currentText().startsWith("/dev/ttyS0"));
+  // The default entry names the device COM1 really opens (the tests point it
+  // elsewhere with SERIALBRIDGE_COM1).
+  EXPECT_TRUE(com1->currentText().startsWith(qEnvironmentVariable("SERIALBRIDGE_COM1")));
   EXPECT_EQ(dlg.findChild<QComboBox*>("IDC_COM3_DEVICE")->currentText(), "/dev/ttyUSB1");
   // choose another device for COM 1 and another port
   com1->setCurrentIndex(com1->findText("/dev/ttyACM0"));
@@ -68,7 +70,10 @@ TEST(SerialDevices, ListsTheSerialKindsAndStableNames) {
                              dev.filePath("ttyS2"), dev.filePath("ttyS10"),
                              dev.filePath("serial/by-id/usb-FTDI_cable-if00")};
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(defaultDeviceFor(1), "/dev/ttyS0");
+  // The default is the device the link really opens: the environment's
+  // choice where there is one (the tests set COM1..COM4), else the platform's.
+  EXPECT_EQ(defaultDeviceFor(1), qEnvironmentVariable("SERIALBRIDGE_COM1"));
+  EXPECT_EQ(defaultDeviceFor(5), "/dev/ttyS4");
 }
 
 TEST(OptionsDialog, CancelChangesNothing) {

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 
 #include "connection/ConnectionLogPanel.h"
+#include "monitor/CommDiagDlg.h"
+#include "monitor/DiagnosticsDlg.h"
 #include "monitor/FaultLogDlg.h"
 #include "monitor/MonitorDlg.h"
 #include "reports/CReportsDlg.h"
@@ -54,7 +56,7 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
       dlg->setAttribute(Qt::WA_DeleteOnClose);
       dlg->show();
     }
-    if (what == "monitor" || what == "faultlog") {
+    if (what == "monitor" || what == "faultlog" || what == "diagnostics" || what == "comm") {
       frame->toggleMonitor();
       CMonitorDlg* monitor = frame->monitorWindow();
       monitor->move(frame->width() - monitor->width() - 120, 190);
@@ -64,6 +66,16 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
         log->setAttribute(Qt::WA_DeleteOnClose);
         log->show();
         log->move(monitor->x() - log->width() / 2, monitor->y() + 80);
+      }
+      // The service windows as their hidden buttons open them (modeless
+      // here, so the shot can be taken).
+      QDialog* service = nullptr;
+      if (what == "diagnostics") service = new CDiagnosticsDlg(frame->unit().session(), monitor);
+      if (what == "comm") service = new CCommDiagDlg(frame->unit().session(), monitor);
+      if (service) {
+        service->setAttribute(Qt::WA_DeleteOnClose);
+        service->show();
+        service->move(monitor->x() - service->width() / 2, monitor->y() + 40);
       }
     }
     if (what == "connection") frame->connectionLogPanel()->show();

@@ -13,7 +13,8 @@ class CMainFrame;
 // COM Port dialog over it) or "transfer" (the Transfer Status window during
 // the automatic get); "programs" and "pattern" show the program editors
 // (shell/EditorScreenshots.h); "monitor" the Monitor window with the fault
-// and warnings the demo unit was given, "faultlog" the Fault Log over it;
+// and warnings the demo unit was given, "faultlog" the Fault Log over it,
+// "diagnostics" and "comm" the two service windows over it;
 // "reports" the Reports dialog with a program list typed and "preview" the
 // print preview of the Project Information report.
 void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what = "main",

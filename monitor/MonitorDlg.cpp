@@ -38,7 +38,8 @@ void PauseWithNotice(QWidget* parent, uint32_t ms) {
   notice.setCancelButton(nullptr);
   notice.show();
   QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(ms), &loop, &QEventLoop::quit);
+  // A coarse timer (Qt's default for waits this long) may end up to 5 % early.
+  QTimer::singleShot(static_cast<int>(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
 }
 

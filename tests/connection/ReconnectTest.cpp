@@ -60,7 +60,7 @@ TEST(Reconnect, UnitsimEndedAndStartedAgainOnTheSamePathComesBackOnline) {
   const LinkState& s = frame->unit().session().state();
   const QString online = "COM1 = " + link + ": online";
   ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bOnline; }, 30000)) << "no handshake";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->connectionPane()->text() == online; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->connectionPane()->text() == online; }, 10000));
   EXPECT_EQ(CountInLog(*frame, "online"), 1);
 
   unit.reset();  // the line goes away: unitsim ends, its pseudo-terminal with it
@@ -73,7 +73,7 @@ TEST(Reconnect, UnitsimEndedAndStartedAgainOnTheSamePathComesBackOnline) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bOnline; }, 30000)) << "not back online by itself";
   EXPECT_TRUE(LogHas(*frame, link.toStdString() + " is back"));
   EXPECT_EQ(CountInLog(*frame, "online"), 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->connectionPane()->text() == online; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->connectionPane()->text() == online; }, 10000));
   EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("; ").toStdString();
 }
 

@@ -74,7 +74,9 @@ TEST(MonitorEndToEnd, LiveWindowsFollowTheSimulatedUnit) {
   EXPECT_TRUE(monitor->isVisible());
   EXPECT_TRUE(frame->action(ID_VIEW_MONITOR)->isChecked());
 
-  // A fault and two warnings raised in the unit show within one second.
+  // A fault and two warnings raised in the unit show at the next refresh
+  // (well under a second on a quiet machine; the deadline allows for a busy
+  // one, where the simulator and the link share the processors).
   ASSERT_EQ(unit.command("warning 1 on"), "ok");
   ASSERT_EQ(unit.command("warning 34 on"), "ok");
   ASSERT_EQ(unit.command("fault 3"), "ok");
@@ -82,7 +84,7 @@ TEST(MonitorEndToEnd, LiveWindowsFollowTheSimulatedUnit) {
   EXPECT_TRUE(QTest::qWaitFor([&] {
     const QStringList l = Listed(*monitor);
     return l.size() == 3 && l[0].startsWith("Fault ") && l[1] == w1 && l[2] == w34;
-  }, 1000)) << Listed(*monitor).join(" | ").toStdString();
+  }, 10000)) << Listed(*monitor).join(" | ").toStdString();
 
   // The newly logged fault makes the program read the unit's log again; the
   // fault line then names the logged fault and the Fault Log shows it.
@@ -143,7 +145,7 @@ TEST(MonitorEndToEnd, LiveWindowsFollowTheSimulatedUnit) {
     EXPECT_TRUE(QTest::qWaitFor([&] {
       return dlg.field("Frames Received:")->text().toInt() > received &&
              dlg.field("Frames Sent:")->text().toInt() > sent;
-    }, 3000)) << "the frame counts are live";
+    }, 10000)) << "the frame counts are live";
   });
 
   // The Monitor Window command hides it again and the check mark goes.

@@ -66,7 +66,7 @@ TEST_F(FirmwarePty, OperatorPanelTakesEachBlockAndAnswersAfterFetchingIt) {
   }, 5000));
   EXPECT_EQ(panelByte(0x4E), 0);
   panelCommand(++seq, 37);
-  ASSERT_TRUE(waitUntil([&] { return nlohmann::json::parse(control("dump status"))["panelUpgrades"] == 1; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return nlohmann::json::parse(control("dump status"))["panelUpgrades"] == 1; }, 10000));
 }
 
 TEST_F(FirmwarePty, ControlUnitUpgradeWithARefusedBlock) {

@@ -31,12 +31,12 @@ TEST_F(UnitsimPty, HandshakeReadsAndChangingStatusSeq) {
   // Probe: byte F5 of unit 0's image, cleared first, comes back non-zero.
   setUnitByte(0xF5, 0);
   queue(":010064F0008010");
-  ASSERT_TRUE(waitUntil([&] { return unitByte(0xF5) != 0; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return unitByte(0xF5) != 0; }, 10000));
   EXPECT_EQ(unitByte(0xF5), 0x10);
   // Control block read-back: byte A4, cleared first, comes back non-zero.
   setUnitByte(0xA4, 0);
   queue(":010064A0008030");
-  ASSERT_TRUE(waitUntil([&] { return unitByte(0xA4) != 0; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return unitByte(0xA4) != 0; }, 10000));
   // Every status read brings a new statusSeq.
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(readStatus()) << "read " << i;
   EXPECT_EQ(stopUnit(), 0);

@@ -1,5 +1,6 @@
 #include "session/PcControl.h"
 
+#include <array>
 #include <cstring>
 
 #include "session/NetworkControl.h"
@@ -38,14 +39,26 @@ void PcControl::StepRunningMachines() {
 
 // The keep-alive, the idle alternation, the purge and the following of the
 // unit's program stay on the heartbeat: they are paced by time, not by
-// answers. What runs here only goes on when what it waits for has arrived.
+// answers. What runs here only goes on when what it waits for has arrived,
+// and the steps that wait for nothing (taking a list, queueing the records
+// that ask for the next) follow one another at once, so the next request is
+// ready for the unit's next frame. The states go through the same order as
+// one step a heartbeat; only a wait ends the round.
 void PcControl::MachineStep() {
   LinkState& s = m_session.state();
   if (!s.m_bOnline) {
     if (s.hasFlag(LF_PROBE_SENT)) ConnectStep();
     return;
   }
-  StepRunningMachines();
+  const auto states = [&s] {
+    return std::array<int, 4>{s.m_nGetState, s.m_nSendState, s.m_nUpgradeCtlState, s.m_nUpgradePanelState};
+  };
+  constexpr int kMostStepsAtOnce = 16;  // a bound, should a state ever lead back to itself
+  for (int i = 0; i < kMostStepsAtOnce; ++i) {
+    const auto before = states();
+    StepRunningMachines();
+    if (states() == before) break;
+  }
 }
 
 void PcControl::PcControlStep() {

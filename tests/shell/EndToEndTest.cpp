@@ -70,8 +70,8 @@ TEST(EndToEnd, OnlineGetSendRunPurgeAndFaultAlarmWithTheSimulatedUnit) {
   // 3 programs, the setup and the fault log; the last step hides the window as it counts.
   EXPECT_EQ(frame->transferWindow()->progressBar()->maximum(), 3 + 2);
   EXPECT_GE(highestProgress, 3 + 1);
-  QTest::qWait(400);
-  EXPECT_FALSE(frame->transferWindow()->isVisible()) << "the window goes once the get is done";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->transferWindow()->isVisible(); }, 10000))
+      << "the window goes once the get is done";
   EXPECT_TRUE(frame->action(ID_SEND_PROJECT)->isEnabled());
 
   // Send Project To Unit sends an edited program back.

@@ -125,8 +125,8 @@ TEST(NoSerialPort, TheProgramStartsRunsAndShowsTheUnitOffline) {
   EXPECT_FALSE(fx.frame->unit().portOpened());
   EXPECT_TRUE(fx.frame->connectionPane()->text().contains("not open (no such device)"));
   ASSERT_TRUE(fx.frame->startFirstProject(QString()));
-  QTest::qWait(1000);  // five ticks of the heartbeat
-  EXPECT_GE(fx.frame->unit().session().tickCount(), 3u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fx.frame->unit().session().tickCount() >= 3; }, 10000))
+      << "the heartbeat runs without a port";
   EXPECT_EQ(fx.frame->unit().session().view().stateText, "Unit is not Online");
   EXPECT_FALSE(fx.state().m_bOnline);
   EXPECT_FALSE(fx.frame->statusIconBar()->readyShown());

@@ -2,6 +2,7 @@
 
 #include "model/MorletDoc.h"
 #include "model/Windows1252.h"
+#include "reports/PageOverflow.h"
 #include "reports/ReportSections.h"
 
 namespace zelvane {
@@ -59,9 +60,12 @@ void WriteTitle(PageWriter& page, ReportType type) {
   page.blankLine(FontRole::kTitle);
 }
 
+int FooterY(ReportType type, int pageHeight) {
+  return type == ReportType::kProgram ? pageHeight - pageHeight / 30 : pageHeight - pageHeight / 20;
+}
+
 void WriteFooter(PageWriter& page, ReportType type, const ReportDate& date) {
-  const int h = page.geometry().height;
-  page.setY(type == ReportType::kProgram ? h - h / 30 : h - h / 20);
+  page.setY(FooterY(type, page.geometry().height));
   page.column(FontRole::kSmall, 1, ReportName(type));
   page.centred(FontRole::kSmall, "Page " + std::to_string(page.pageNumber()));
   page.rightEdge(FontRole::kSmall, 2, FormatReportDate(date));
@@ -86,9 +90,18 @@ void WriteSectionHeading(PageWriter& page, const char* heading) {
 std::vector<ReportPage> LayoutReport(const CMorletDoc& doc, const ReportRequest& request,
                                      const PageGeometry& geometry) {
   std::vector<ReportPage> pages;
+  // What reaches the footer's row (a line of air above it kept free)
+  // continues on the next page, which then has a footer of its own.
+  const int bottom = FooterY(request.type, geometry.height) - FontLineHeight(FontRole::kValue, geometry.dpi);
   auto finish = [&](PageWriter& page) {
-    WriteFooter(page, request.type, request.date);
-    pages.push_back(page.take());
+    for (ReportPage& part : ContinueBelow(page.take(), kTitleY, bottom, geometry.dpi)) {
+      part.number = static_cast<int>(pages.size()) + 1;
+      PageWriter footer(geometry, part.number);
+      WriteFooter(footer, request.type, request.date);
+      ReportPage footerItems = footer.take();
+      part.texts.insert(part.texts.end(), footerItems.texts.begin(), footerItems.texts.end());
+      pages.push_back(std::move(part));
+    }
   };
   if (request.type == ReportType::kProgram) {
     for (int position : request.programs) {

@@ -25,7 +25,9 @@ struct ReportRequest {
 };
 
 // One page for the summary and the project report; one page per listed
-// position that holds a program for the program report.
+// position that holds a program for the program report. A page whose rows
+// would reach its footer continues on the next (a long note, a small
+// printable area); the pages are numbered in order.
 std::vector<ReportPage> LayoutReport(const CMorletDoc& doc, const ReportRequest& request,
                                      const PageGeometry& geometry);
 

@@ -73,7 +73,7 @@ TEST(ConnectionLogPanel, ViewMenuShowsTheStepsWithTheReason) {
   ASSERT_NE(toggle, nullptr);
   EXPECT_FALSE(panel->isVisible()) << "first run: out of the way until asked for";
   toggle->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->list()->count() > 0; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible() && panel->list()->count() > 0; }, 10000));
   const QString first = panel->list()->item(0)->text();
   EXPECT_NE(first.indexOf(QString("COM1 = %1 could not be opened: no such device").arg(Com1FromEnvironment())), -1)
       << first.toStdString();

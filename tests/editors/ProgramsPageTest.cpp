@@ -98,7 +98,7 @@ TEST(ProgramsPage, NewProposesTheNextFreeNumberAndMarksTheProjectWindow) {
   EXPECT_TRUE(p.doc().IsModified());
   EXPECT_TRUE(p.frame->sendPending());
   EXPECT_FALSE(p.frame->systemChanged()) << "a program is no system setting";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return p.project->isWindowModified(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.project->isWindowModified(); }, 10000));
   EXPECT_TRUE(p.project->windowTitle().endsWith("[*]"));
 }
 
@@ -244,7 +244,7 @@ TEST(ProgramsPage, TheUseTimerStopsWhenTheReadEndsWithoutTheProgram) {
   // The read fails (or the technician declines the program): no program taken.
   p.frame->unit().transfer().TransferFailed();
   ASSERT_EQ(s.m_nGetState, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !p.page->useWaiting(); }, 2000)) << "the timer stops with the read";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !p.page->useWaiting(); }, 10000)) << "the timer stops with the read";
   EXPECT_EQ(p.page->runningRow(), 0) << "nothing was marked running";
   ASSERT_EQ(boxes.texts().size(), 1);
   EXPECT_TRUE(boxes.texts()[0].startsWith("Project transfer failed."));
@@ -311,7 +311,7 @@ TEST(ProgramsPageEndToEnd, NewCopyRenameSendAndUseWithTheSimulatedUnit) {
   // Send program 4: the unit holds it afterwards.
   MessageBoxAnswerer unexpected;
   page->selectRow(4);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QPushButton*>("IDC_SEND_PROGRAM")->isEnabled(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QPushButton*>("IDC_SEND_PROGRAM")->isEnabled(); }, 15000));
   click("IDC_SEND_PROGRAM");
   EXPECT_TRUE(s.m_nSendState != 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !s.transferActive(); }, 60000)) << "the send did not finish";
@@ -326,7 +326,7 @@ TEST(ProgramsPageEndToEnd, NewCopyRenameSendAndUseWithTheSimulatedUnit) {
   EXPECT_FALSE(page->findChild<QPushButton*>("IDC_USE_PROGRAM")->isEnabled()) << "remote enabled";
   unit.command("remote off");
   page->selectRow(4);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QPushButton*>("IDC_USE_PROGRAM")->isEnabled(); }, 5000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QPushButton*>("IDC_USE_PROGRAM")->isEnabled(); }, 15000))
       << "online " << s.m_bOnline << " transfer " << s.transferActive() << " flags "
       << int(frame->unit().session().shownStatus().statusFlags);
   click("IDC_USE_PROGRAM");

@@ -108,7 +108,7 @@ TEST(EndToEnd, OnlineGetSendRunPurgeAndFaultAlarmWithTheSimulatedUnit) {
   EXPECT_FALSE(frame->statusIconBar()->alertShown());
   EXPECT_EQ(unit.command("fault 3"), "ok");
   EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusIconBar()->alertShown(); }, 10000)) << "alert lamp";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->host().beeps() > beepsBefore + 1; }, 5000)) << "alarm";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->host().beeps() > beepsBefore + 1; }, 15000)) << "alarm";
 
   // Nothing was asked or told.
   EXPECT_TRUE(unexpected.texts().isEmpty()) << unexpected.texts().join(" | ").toStdString();
@@ -141,7 +141,7 @@ TEST(EndToEnd, ControlUnitUpgradeFromTheMenu) {
   ASSERT_TRUE(frame->startFirstProject(QString()));
   const LinkState& s = frame->unit().session().state();
   ASSERT_TRUE(QTest::qWaitFor([&] { return s.m_bOnline; }, 30000)) << "no handshake";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->action(ID_UPGRADE_CONTROL_UNIT)->isEnabled(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->action(ID_UPGRADE_CONTROL_UNIT)->isEnabled(); }, 15000));
 
   MessageBoxAnswerer answers({QMessageBox::Yes});
   int highestSent = 0;

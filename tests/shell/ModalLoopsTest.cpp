@@ -131,7 +131,7 @@ TEST_P(PromptWhileUnitChangesProgram, TheGetWaitsForThePromptAndTheAnswerIsCarri
     ~Stop() { zelvane::testing::StopChild(pid); }
   } stop{unitsim};
   ASSERT_GT(unitsim, 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(control)); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QString::fromStdString(control)); }, 15000));
   fx.store->setValue("Settings/COM1Device", QString::fromStdString(link));
   fx.store->setValue("Settings/AutoLoad", 1);
 

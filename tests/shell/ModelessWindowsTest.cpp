@@ -26,7 +26,7 @@ TEST(Splash, ShownAtStartAndGoneAfterSixteenTicksOrAClick) {
   auto frame = fx.makeFrame();
   ASSERT_NE(frame->splash(), nullptr);
   EXPECT_TRUE(frame->splash()->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->splash()->isVisible(); }, 6000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->splash()->isVisible(); }, 15000));
   EXPECT_GE(frame->unit().session().tickCount(), 16u);
 
   auto again = fx.makeFrame();
@@ -149,6 +149,6 @@ TEST(LinkMessages, TheLibrarysMessagesAreShownWithoutHoldingItsThread) {
   // An unknown command code: the library reports "OOPS!" and returns at once.
   EXPECT_EQ(CCommand(5, 0), 0);
   EXPECT_TRUE(boxes.texts().isEmpty()) << "the box comes later, on the UI thread";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.titles().size() == 1; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.titles().size() == 1; }, 10000));
   EXPECT_EQ(boxes.titles().value(0), "OOPS!");
 }

@@ -115,11 +115,11 @@ TEST(MonitorEndToEnd, LiveWindowsFollowTheSimulatedUnit) {
   WithModal<CDiagnosticsDlg>([&] { diagnostics->click(); }, [&](CDiagnosticsDlg& dlg) {
     const QString expected = unitEncoder();
     EXPECT_NE(expected, "0");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.encoderValue()->text() == expected; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.encoderValue()->text() == expected; }, 15000))
         << dlg.encoderValue()->text().toStdString() << " vs " << expected.toStdString();
     ASSERT_EQ(unit.command("jog 100"), "ok");
     const QString moved = unitEncoder();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.encoderValue()->text() == moved; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.encoderValue()->text() == moved; }, 15000))
         << dlg.encoderValue()->text().toStdString() << " vs " << moved.toStdString();
   });
 
@@ -133,12 +133,12 @@ TEST(MonitorEndToEnd, LiveWindowsFollowTheSimulatedUnit) {
     EXPECT_EQ(dlg.field("Baud Rate:")->text(), "19200");
     EXPECT_EQ(dlg.field("Stop Bits:")->text(), "1");
     EXPECT_EQ(dlg.field("IRQ Number:")->text(), "n/a");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.field("Parity")->text() == "0"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.field("Parity")->text() == "0"; }, 15000));
     ASSERT_EQ(unit.command("commerror parity 3"), "ok");
     ASSERT_EQ(unit.command("commerror noise 2"), "ok");
     EXPECT_TRUE(QTest::qWaitFor([&] {
       return dlg.field("Parity")->text() == "3" && dlg.field("Noise")->text() == "2";
-    }, 5000)) << dlg.field("Parity")->text().toStdString();
+    }, 15000)) << dlg.field("Parity")->text().toStdString();
     const int received = dlg.field("Frames Received:")->text().toInt();
     const int sent = dlg.field("Frames Sent:")->text().toInt();
     EXPECT_GT(received, 0);

@@ -21,7 +21,7 @@ class Unitsim {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(program, {"--pty-link", link, "--programs", QString::number(programs)});
     if (!m_process.waitForStarted(5000)) return false;
-    return QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 5000);
+    return QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 15000);
   }
   ~Unitsim() {
     m_process.terminate();

@@ -8,9 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QListWidget>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,19 +22,9 @@
 #include "shell/MainFrame.h"
 #include "shell/UnitCommandBar.h"
 #include "shell/UnitConnection.h"
+#include "tests/shell/UnitsimQProcess.h"
 
 namespace {
-
-// unitsim's control commands on its stdin, their one-line answers on stdout.
-bool Command(QProcess& unit, const QByteArray& line) {
-  unit.readAllStandardOutput();
-  unit.write(line + "\n");
-  QByteArray answer;
-  return QTest::qWaitFor([&] {
-    answer += unit.readAllStandardOutput();
-    return answer.contains('\n');
-  }, 5000) && answer.trimmed() == "ok";
-}
 
 bool Listed(const zelvane::CMonitorDlg& monitor, const QString& text) {
   const QListWidget* list = monitor.faultList();
@@ -64,10 +52,8 @@ int main(int argc, char** argv) {
   const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
   const QString link = dir.filePath("unit-link");
-  QProcess unit;
-  unit.start(QCoreApplication::applicationDirPath() + "/unitsim",
-             {"--pty-link", link, "--programs", "1", "--baud", "19200"});
-  if (!unit.waitForStarted(5000) || !QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 15000)) {
+  zelvane::testing::Unitsim unit;
+  if (!unit.start(link, 1, {"--baud", "19200"})) {
     std::fprintf(stderr, "unitsim did not start (it is built beside this program)\n");
     return 1;
   }
@@ -94,7 +80,7 @@ int main(int argc, char** argv) {
     std::vector<double> shown, gone;
     for (int i = 0; i < samples && rc == 0; ++i) {
       for (const bool on : {true, false}) {
-        if (!Command(unit, on ? "warning 1 on" : "warning 1 off")) {
+        if (unit.command(on ? "warning 1 on" : "warning 1 off") != "ok") {
           rc = 1;
           break;
         }
@@ -114,7 +100,5 @@ int main(int argc, char** argv) {
     PrintFigures("warning gone", gone);
     frame.shutDown();
   }
-  unit.terminate();
-  unit.waitForFinished(3000);
   return rc;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// unitsim as a child of a widget test: a fresh pseudo-terminal behind a link,
+// unitsim as a child of a widget test (or a benchmark of the windows): a fresh pseudo-terminal behind a link,
 // its control commands on stdin and their one-line answers on stdout.
 
 #include <QByteArray>
@@ -9,17 +9,19 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 namespace zelvane::testing {
 
 class Unitsim {
  public:
-  bool start(const QString& link, int programs) {
+  // `extra`: further unitsim options, such as a line speed to pace.
+  bool start(const QString& link, int programs, const QStringList& extra = {}) {
     const QString program = QCoreApplication::applicationDirPath() + "/unitsim";
     if (!QFileInfo(program).isExecutable()) return false;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(program, {"--pty-link", link, "--programs", QString::number(programs)});
+    m_process.start(program, QStringList{"--pty-link", link, "--programs", QString::number(programs)} + extra);
     if (!m_process.waitForStarted(5000)) return false;
     return QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 15000);
   }

@@ -235,7 +235,9 @@ TEST_P(TransferTest, SingleProgramSendIgnoresAStaleUnitHasMoreFlag) {
   EXPECT_EQ(session.state().m_wXferTotal, 2);
   runTransfer();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
-  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9}));
+  // One program sent alone is always read back (command 8) before it counts as sent.
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9, 8}));
+  EXPECT_EQ(player.commands[2].p1, 2);
   EXPECT_EQ(player.fetched.front().bytes, ProgramList(*project, 2));
 }
 

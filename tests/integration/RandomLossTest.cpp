@@ -140,7 +140,8 @@ Outcome RunOne(const RateCase& c, int seed) {
       break;
     }
   }
-  if (!o.sound) o.story = "exit " + std::to_string(run.status) + ": " + run.err + "\n" + unit.control("dump status");
+  if (!o.completed || !o.sound)
+    o.story = "exit " + std::to_string(run.status) + ": " + run.err + "\n" + unit.control("dump status");
   return o;
 }
 
@@ -163,6 +164,8 @@ TEST_P(RandomLoss, EveryRunEndsCorrectOrSaysItFailed) {
     EXPECT_TRUE(o.sound) << "seed " << i + 1 << (o.completed ? " completed wrong: " : " failed silently: ") << o.story;
     if (o.completed) ++completed;
     else if (o.sound) ++failedHonestly;
+    // Why a run failed honestly is worth seeing too: it is a run lost.
+    if (!o.completed && o.sound) std::cout << c.name << " seed " << i + 1 << " failed: " << o.story << '\n';
   }
   std::cout << c.name << ": " << completed << " of " << kSeeds << " completed, " << failedHonestly
             << " failed and said so\n";

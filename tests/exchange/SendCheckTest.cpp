@@ -1,6 +1,7 @@
-// A send reports success only when the unit holds what was sent: a unit that
-// gave up a fetch still acknowledges every chunk, and one that restarts a
-// phase while the unit still fetches must not spoil the list or the queue.
+// A send reports success only when the unit holds what was sent (a unit that
+// gave up a fetch still acknowledges every chunk), and it never starts a
+// phase again while the unit still fetches: that would spoil the list being
+// read and queue records the upload's end throws away.
 
 #include "tests/exchange/TransferFixture.h"
 

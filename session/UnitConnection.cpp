@@ -1,10 +1,6 @@
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 namespace zelvane {
-
-namespace {
-constexpr int kLinkBaud = 19200;
-}  // namespace
 
 UnitConnection::UnitConnection(Host& host, TransferShell& shell, const std::string& programDir,
                                const std::string& startDir)

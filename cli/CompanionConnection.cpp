@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "operation/FirmwareFile.h"
+#include "session/StatusPoll.h"
 
 namespace zelvanectl {
 
@@ -149,14 +150,21 @@ bool CompanionConnection::connect() {
   return true;
 }
 
-bool CompanionConnection::waitForStatus(int ticks) {
+bool CompanionConnection::waitForStatus() {
   const int unit = session().shownUnit();
   const uint16_t before = session().convertedSeq(unit);
-  for (int i = 0; i < ticks; ++i) {
+  const LinkState& state = session().state();
+  // A read whose answer went astray is asked again only after its time-out,
+  // so the wait outlasts one lost read and gives up at the second. The
+  // bound on heartbeats only guards against a stuck clock.
+  constexpr int kUnansweredReads = 2;
+  constexpr int64_t kMostTicks = (kUnansweredReads * int64_t{kStatusReadTimeoutMs} + 4000) / kHeartbeatMs;
+  for (int64_t i = 0; i < kMostTicks; ++i) {
     tick();
     if (session().hasConvertedStatus(unit) && session().convertedSeq(unit) != before &&
-        session().state().hasFlag(LF_STATUS_VALID))
+        state.hasFlag(LF_STATUS_VALID))
       return true;
+    if (!state.m_bOnline || state.m_nPollRetries >= kUnansweredReads) return false;
   }
   return false;
 }

@@ -85,8 +85,10 @@ class CompanionConnection {
   bool connect();
   // One tick, paced to 200 ms after the previous one.
   void tick();
-  // Ticks until a fresh status has been converted after coming online.
-  bool waitForStatus(int ticks = 25);
+  // Ticks until a status read sent after coming online has been answered and
+  // converted; false when the unit went offline or a read and the one asked
+  // again after it both went unanswered.
+  bool waitForStatus();
 
   zelvane::UnitSession& session() { return m_unit.session(); }
   zelvane::ProjectTransfer& transfer() { return m_unit.transfer(); }

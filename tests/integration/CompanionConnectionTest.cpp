@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(HandshakeAndFirstStatus, CompanionConnectLoss, ::testin
 
 // The adapter pulled at the first program of a get and plugged in again 3 s
 // later (unitsim ended and started again on the same path, holding the same
-// programs): the get goes on and ends with what the unit holds, and -v says
-// each change once.
+// programs): the handshake starts over at once, the get goes on and ends with
+// what the unit holds, and -v says each change once.
 TEST(CompanionDeviceAway, GetGoesOnAfterAThreeSecondPull) {
   UnitsimProcess unit;
   ASSERT_TRUE(unit.start({"--programs", "4"}));
@@ -124,6 +124,9 @@ TEST(CompanionDeviceAway, GetGoesOnAfterAThreeSecondPull) {
   const std::string device = unit.pty().string();
   EXPECT_EQ(Occurrences(run.err, device + " went away"), 1) << run.err;
   EXPECT_EQ(Occurrences(run.err, device + " is back"), 1) << run.err;
+  // The device's return is met by a probe that reaches it, not by one that
+  // went nowhere while it was away and is given up after its wait.
+  EXPECT_EQ(Occurrences(run.err, "no answer after"), 0) << run.err;
   if (run.status == 0) EXPECT_EQ(Programs(unit, "GOT.prj"), Programs(unit, "BEFORE.prj"));
 }
 

@@ -20,7 +20,7 @@ using namespace serialbridge;
 namespace {
 
 constexpr int kRounds = 3000;
-constexpr auto kTestBudget = std::chrono::seconds(10);
+constexpr auto kTestBudget = std::chrono::seconds(5);
 
 // The caller resets the list (ListSts with clear) just after chunk 0 was
 // taken, while the link thread takes chunk 1: either the reset comes first

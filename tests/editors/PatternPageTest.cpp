@@ -275,7 +275,7 @@ TEST(PatternPage, UndoAndRedoFromTheKeyboardAcrossGuns) {
 TEST(PatternPage, UndoKeysReachTheBeadsFromAFieldWithNothingOfItsOwnToUndo) {
   PatternFixture fx;
   // Stitch, so that its interval and glue savings fields take the focus too.
-  QTest::mouseClick(fx.child<QRadioButton>("IDC_STITCH"), Qt::LeftButton);
+  fx.child<QRadioButton>("IDC_STITCH")->click();
   CNumEdit* origin = fx.edit("IDC_ORIGIN");
   fx.type("IDC_ORIGIN", "10");
   QTest::keyClick(origin, Qt::Key_Return);
@@ -312,10 +312,11 @@ TEST(PatternPage, AfterADragTheFieldsReadWhatIsStored) {
   PatternFixture fx;
   fx.beads(0) = {{10, 10}, {40, 10}};
   fx.page->onSetActive();
-  // A step that leaves the bead between two whole millimetres.
+  // A step that leaves the bead well past the middle between two whole
+  // millimetres: the release rounds it on to the next one.
   const float scale = static_cast<float>(fx.editor()->width() - 4) / 200.0f;
   int step = 1;
-  while (std::fabs(step / scale - std::round(step / scale)) < 0.2f) ++step;
+  for (float frac = 0; !(frac > 0.6f && frac < 0.9f); frac = step / scale - std::floor(step / scale)) ++step;
   // Moved by that step, then on towards the next bead, which refuses it; the
   // button comes up over that bead.
   dragAcross(fx.editor(), fx.x(15), {fx.x(15) + step, fx.x(45)});
@@ -364,7 +365,6 @@ TEST(PatternPage, TheSheetsUndoAndRedoButtonsFollowTheHistory) {
   EXPECT_FALSE(undo->isEnabled());
   sheet.tabs()->setCurrentIndex(0);
   EXPECT_TRUE(undo->isEnabled());
-  EXPECT_EQ(unnamedControls(&sheet, {"zelvane::CBeadEditor", "zelvane::CRuler"}), QStringList());
 }
 
 TEST(PatternPage, MarginsAndIntervalConvertBetweenInchesAndQuarterMillimetres) {

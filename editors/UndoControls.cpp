@@ -68,6 +68,8 @@ UndoRedoButtons::UndoRedoButtons(QAction* undo, QAction* redo, QWidget* parent) 
   m_redoButton = followingButton(redo, "IDC_REDO", "Redo", EditorIcon::Redo, this);
   row->addWidget(m_undoButton);
   row->addWidget(m_redoButton);
+  // The keys work on the buttons too (while they are offered).
+  for (QAction* action : {undo, redo}) addAction(action);
 }
 
 }  // namespace zelvane

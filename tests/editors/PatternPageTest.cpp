@@ -359,6 +359,13 @@ TEST(PatternPage, TheSheetsUndoAndRedoButtonsFollowTheHistory) {
   EXPECT_TRUE(redo->toolTip().startsWith("Redo Insert Bead")) << redo->toolTip().toStdString();
   QTest::mouseClick(redo, Qt::LeftButton);
   EXPECT_EQ(beads.size(), 1u);
+  // The keys work with the focus on the buttons as well.
+  undo->setFocus();
+  QTest::keyClick(undo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(beads.empty());
+  redo->setFocus();
+  QTest::keyClick(redo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(beads.size(), 1u);
 
   // They act on the Pattern page, so they rest while another page is shown.
   sheet.tabs()->setCurrentIndex(1);

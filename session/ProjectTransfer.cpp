@@ -100,6 +100,14 @@ bool ProjectTransfer::WaitForAcknowledgement(int& machineState, int phaseStart) 
 bool ProjectTransfer::WaitForList(int& machineState, int phaseStart) {
   if (RetriesExhausted()) return false;
   if (ListArrived()) return true;
+  // The unit sends a list chunk by chunk and tries each again on a poor
+  // line; while chunks keep coming the list is on its way, and asking for
+  // it afresh would only start it over. The wait runs from the last chunk.
+  const int16_t progress = m_session.link().listStatus(false);
+  if (progress != m_listProgress) {
+    m_listProgress = progress;
+    m_xferWait.restart(now());
+  }
   if (m_xferWait.over(now(), kXferWaitMs)) Restart(machineState, phaseStart);
   return false;
 }

@@ -116,6 +116,7 @@ class ProjectTransfer {
   TransferStatus m_window;
   TransferOutcome m_outcome = TransferOutcome::None;
   int m_nOfflineTicks = 0;
+  int16_t m_listProgress = 0;  // the link's download status when last looked at
   int32_t m_uploadsBefore = 0;
   int32_t m_completedBefore = 0;  // the link's completed uploads at the same moment
   int32_t m_startedBefore = 0;    // ... begun uploads

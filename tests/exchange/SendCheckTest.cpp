@@ -115,3 +115,24 @@ TEST_P(TransferTest, SlowUploadIsWaitedForNotRestarted) {
   for (const auto& f : player.fetched) EXPECT_FALSE(f.changedDuringUpload);
   for (const auto& r : lostRecords()) EXPECT_EQ(r.substr(5), "6430808060") << r;
 }
+
+// A list the unit sends slowly (each chunk tried again on a poor line) is
+// waited for while its chunks keep coming, not asked for afresh after the
+// 12 s wait: that would start it over, and on a poor line never end.
+TEST_P(TransferTest, ListThatKeepsComingIsWaitedFor) {
+  auto held = MakeProject(1);
+  unitHolds(*held, "HELD");
+  goOnline();
+  player.holdOffers = true;
+  transfer.GetProjectFromUnit();
+  ASSERT_EQ(tickUntil([&] { return !player.heldOffer.empty(); }, 100) < 100, true);
+  for (int16_t chunk = 1; chunk < 40; ++chunk) {
+    link.setListStatus(chunk);
+    tick(10);  // 2 s a chunk: the whole list takes 78 s
+  }
+  player.holdOffers = false;
+  link.writeList(player.heldOffer);
+  runTransfer();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(count(8), 1) << "the program was asked for once";
+}

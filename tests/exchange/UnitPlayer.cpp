@@ -168,6 +168,10 @@ void UnitPlayer::offer() {
     --spoilNextLists;
     list[500] ^= 0x5A;
   }
+  if (holdOffers) {
+    heldOffer = list;
+    return;
+  }
   m_link->writeList(list);
 }
 

@@ -56,6 +56,10 @@ class UnitPlayer {
   std::vector<uint8_t> faultLogList;                 // command 17
   int spoilNextLists = 0;  // offers whose byte sum is spoiled
   int staleNextPrograms = 0;  // program offers answered with the list before (a late repeat)
+  // Offers are kept here instead of arriving at once, for a test that lets
+  // them trickle in chunk by chunk.
+  bool holdOffers = false;
+  std::vector<uint8_t> heldOffer;
 
   std::vector<PlayedCommand> commands;
   std::vector<FetchedList> fetched;

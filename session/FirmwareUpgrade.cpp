@@ -64,6 +64,7 @@ bool FirmwareUpgrade::LoadFile(const char* fixedName) {
   m_upgradeWait.restart(now());
   m_fUpgradePct = 0.0f;
   m_nUpgradeFailures = 0;
+  m_offlineTicks = 0;
   return true;
 }
 
@@ -163,12 +164,7 @@ void FirmwareUpgrade::BeginBlock(bool panel) {
   m_nUpgradeBlockStart = m_nUpgradeSent;
   int& state = panel ? m_session.state().m_nUpgradePanelState : m_session.state().m_nUpgradeCtlState;
   if (FillUpgradeBlock(m_pUpgradeFile, m_nUpgradeSent, m_staging)) {
-    if (panel) {
-      ShortCommand(unit_command::kUpgradeStep35);
-    } else {
-      IssueUnitCommand(m_session, unit_command::kUpgradeStep35);
-      SendControlBlock(m_session);
-    }
+    IssueFinalCommand(panel);
     m_nUpgradeFailures = 0;
     m_upgradeWait.restart(now());
     state = 5;
@@ -178,6 +174,38 @@ void FirmwareUpgrade::BeginBlock(bool panel) {
   WriteTransferDescriptorArea();
   state = 3;
 }
+
+// The final command is issued once per upgrade: a second one would be a new
+// command, which a unit that has just completed the upgrade refuses.
+void FirmwareUpgrade::IssueFinalCommand(bool panel) {
+  if (panel) {
+    ShortCommand(unit_command::kUpgradeStep35);
+  } else {
+    IssueUnitCommand(m_session, unit_command::kUpgradeStep35);
+    SendControlBlock(m_session);
+  }
+  m_finalSeq = m_session.map().own(own::kCommandSeq);
+  // This machine waits for the answer itself; the general command wait would
+  // give the command a new sequence number after a long silence, and the
+  // next control block would carry it as a second final command.
+  m_session.state().clearFlag(LF_CMD_PENDING | LF_POLL_PENDING);
+}
+
+// Sends the final command again as it went the first time (the control block
+// may have taken another sequence number meanwhile), and asks for a fresh
+// status.
+void FirmwareUpgrade::RepeatFinalCommand(bool panel) {
+  StationMap& map = m_session.map();
+  map.setOwn(own::kCommandSeq, m_finalSeq);
+  map.setOwn(own::kCommandCode, unit_command::kUpgradeStep35);
+  if (panel)
+    m_session.link().sendPacket(OwnCommandRecord(m_finalSeq, unit_command::kUpgradeStep35));
+  else
+    SendControlBlock(m_session);
+  m_session.state().clearFlag(LF_POLL_PENDING);
+}
+
+bool FirmwareUpgrade::finalAcknowledged(bool panel) const { return echo(panel) == m_finalSeq; }
 
 // A wait that ran out, or a block the unit refused: the block goes again, and
 // the failure counts, so a unit that keeps refusing ends the upgrade.
@@ -235,8 +263,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
           if (m_nUpgradeSent < m_nUpgradeTotal) {
             s.m_nUpgradeCtlState = 2;
           } else {
-            IssueUnitCommand(m_session, unit_command::kUpgradeStep35);
-            SendControlBlock(m_session);
+            IssueFinalCommand(false);
             m_upgradeWait.restart(now());
             s.m_nUpgradeCtlState = 5;
           }
@@ -261,7 +288,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       break;
     }
     case 5:
-      if (acknowledged(false)) {
+      if (finalAcknowledged(false)) {
         const bool ok = result(false) == 0;
         Finish(false);
         if (!ok) {
@@ -283,9 +310,15 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       }
       ReadUnitStatus(m_session);
       if (m_upgradeWait.over(now(), kUpgradeWaitMs)) {
+        // A unit writing its flash may be quiet for a while, and the command
+        // may not have reached it: the same command goes again, with its
+        // sequence number, so a unit that has it already does nothing new.
         m_upgradeWait.restart(now());
-        s.m_nUpgradeCtlState = 1;
-        if (++m_nUpgradeFailures > kControlUnitFailureLimit) AbortUpgrade();
+        if (++m_nUpgradeFailures > kControlUnitFailureLimit) {
+          AbortUpgrade();
+          break;
+        }
+        RepeatFinalCommand(false);
       }
       break;
     default:
@@ -329,7 +362,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
           if (m_nUpgradeSent < m_nUpgradeTotal) {
             s.m_nUpgradePanelState = 2;
           } else {
-            ShortCommand(unit_command::kUpgradeStep35);
+            IssueFinalCommand(true);
             m_upgradeWait.restart(now());
             s.m_nUpgradePanelState = 5;
           }
@@ -343,7 +376,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
       break;
     }
     case 5:
-      if (acknowledged(true)) {
+      if (finalAcknowledged(true)) {
         const bool ok = result(true) == 0;
         Finish(true);
         m_session.beep();
@@ -360,7 +393,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
       }
       ReadUnitStatus(m_session);
       if (m_upgradeWait.over(now(), kUpgradeWaitMs)) {
-        ShortCommand(unit_command::kUpgradeStep35);
+        m_upgradeWait.restart(now());
         if (++m_nUpgradeFailures > 3) {
           // The panel restarts on its own once it has its firmware and may not
           // answer the final command any more.
@@ -369,7 +402,9 @@ void FirmwareUpgrade::RunPanelUpgrade() {
           EndPanelUpgrade();
           Finish(true);
           m_outcome = UpgradeOutcome::Succeeded;
+          break;
         }
+        RepeatFinalCommand(true);
       }
       break;
     default:
@@ -409,6 +444,16 @@ void FirmwareUpgrade::AbortUpgrade() {
   m_session.host().restoreMinimisedWindow();
   if (panel) EndPanelUpgrade();
   m_outcome = UpgradeOutcome::NotSuccessful;
+}
+
+void FirmwareUpgrade::OfflineTick() {
+  if (!running()) {
+    m_offlineTicks = 0;
+    return;
+  }
+  // Nothing can reach the unit: an upgrade that waited for it forever would
+  // keep its progress window up until the device came back.
+  if (++m_offlineTicks > kUpgradeOfflineTickLimit) AbortUpgrade();
 }
 
 void FirmwareUpgrade::Cancel() {

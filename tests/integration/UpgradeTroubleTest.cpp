@@ -67,7 +67,9 @@ class UpgradeTrouble : public ::testing::Test {
   }
   void expectCompleteOrNotSuccessful(const RunResult& run) {
     if (run.status == 0) {
-      EXPECT_EQ(UnitImage(unit), FileImage()) << "reported complete: " << run.err;
+      const auto image = UnitImage(unit);
+      EXPECT_TRUE(image == FileImage()) << "reported complete with " << image.size() << " of " << FileImage().size()
+                                        << " bytes in the unit: " << run.err;
     } else {
       EXPECT_EQ(run.status, 1) << run.err;
       EXPECT_NE(run.err.find(kNotSuccessful), std::string::npos) << run.err;
@@ -98,7 +100,7 @@ TEST_F(UpgradeTrouble, QuietUnitAfterTheFinalCommand) {
   const RunResult run = upgrade();
   EXPECT_EQ(json::parse(unit.control("dump status"))["trouble"]["lossesPending"], 0) << "the losses never met";
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(UnitImage(unit), FileImage());
+  EXPECT_TRUE(UnitImage(unit) == FileImage());
 }
 
 // The device goes away at the first progress line: the upgrade ends as

@@ -2,6 +2,7 @@
 #include "link/SerialBridge.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -207,7 +208,11 @@ int32_t ListUploadsDone(void) { return Lib().uploadsDone.load(); }
 int32_t ListUploadsCompleted(void) { return Lib().uploadsCompleted.load(); }
 
 int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
-  if (!statistics || statistics->size < sizeof(SerialBridgeStatistics)) return kErrPacketSize;
+  // A caller built with the first version passes its shorter size and gets
+  // the fields it knows.
+  constexpr std::size_t kFirstVersionSize = offsetof(SerialBridgeStatistics, listChunksAcknowledged);
+  if (!statistics || statistics->size < kFirstVersionSize) return kErrPacketSize;
+  const std::size_t callerSize = std::min<std::size_t>(statistics->size, sizeof(SerialBridgeStatistics));
   Library& lib = Lib();
   SerialBridgeStatistics out{};
   out.size = sizeof out;
@@ -224,7 +229,9 @@ int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
   out.checksumFailures = lib.counters.checksumFailures.load();
   out.recordsQueued = static_cast<int32_t>(lib.queue.pending());
   out.msSinceGoodFrame = lib.counters.msSinceGoodFrame();
-  std::memcpy(statistics, &out, sizeof out);
+  out.listChunksAcknowledged = lib.counters.listChunksAcknowledged.load();
+  out.size = static_cast<uint32_t>(callerSize);
+  std::memcpy(statistics, &out, callerSize);
   return kResultOk;
 }
 

@@ -123,6 +123,16 @@ void FirmwareUpgrade::Step() {
 // through the block retry, within its bound, instead of counting as sent.
 uint32_t FirmwareUpgrade::now() const { return m_session.clock().now_ms(); }
 
+// On a noisy line the unit's fetch of one block can take longer than the
+// wait for it: the wait is for a fetch that stopped moving, not for one that
+// goes on slowly. The link ends a fetch that stops by itself.
+bool FirmwareUpgrade::FetchMoved() {
+  const uint32_t chunks = m_session.link().statistics().listChunksAcknowledged;
+  if (chunks == m_chunksSeen) return false;
+  m_chunksSeen = chunks;
+  return true;
+}
+
 bool FirmwareUpgrade::BlockDelivered() const {
   return m_session.link().listUploadsCompleted() != m_completedSeen;
 }
@@ -238,6 +248,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
     case 3:
       m_uploadsSeen = link.listUploadsDone();
       m_completedSeen = link.listUploadsCompleted();
+      m_chunksSeen = link.statistics().listChunksAcknowledged;
       m_descriptorQueued = false;
       IssueUnitCommand(m_session, unit_command::kUpgradeStep34);
       SendControlBlock(m_session);
@@ -250,6 +261,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       // so the list buffer never changes under a running upload.
       const bool uploaded = link.listUploadsDone() != m_uploadsSeen;
       if (m_descriptorQueued) {
+        if (FetchMoved()) m_upgradeWait.restart(now());
         if (uploaded) {
           // The end of an upload empties the link's queue: a status read
           // queued before it may be gone, so the next one starts afresh.
@@ -344,12 +356,14 @@ void FirmwareUpgrade::RunPanelUpgrade() {
     case 3:
       m_uploadsSeen = link.listUploadsDone();
       m_completedSeen = link.listUploadsCompleted();
+      m_chunksSeen = link.statistics().listChunksAcknowledged;
       ShortCommand(unit_command::kUpgradeStep34);
       m_upgradeWait.restart(now());
       s.m_nUpgradePanelState = 4;
       break;
     case 4: {
       const bool uploaded = link.listUploadsDone() != m_uploadsSeen;
+      if (FetchMoved()) m_upgradeWait.restart(now());
       if (uploaded && s.hasFlag(LF_POLL_PENDING) && !acknowledged(true))
         s.clearFlag(LF_POLL_PENDING);
       if (uploaded && !BlockDelivered()) {

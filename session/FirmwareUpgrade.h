@@ -79,6 +79,7 @@ class FirmwareUpgrade {
   uint8_t result(bool panel) const;
   bool acknowledged(bool panel) const;
   bool BlockDelivered() const;
+  bool FetchMoved();
   uint32_t now() const;
   void FailedWait(bool panel, int limit);
 
@@ -95,6 +96,7 @@ class FirmwareUpgrade {
   float m_fUpgradePct = 0.0f;
   int32_t m_uploadsSeen = 0;
   int32_t m_completedSeen = 0;  // completed uploads at the same moment
+  uint32_t m_chunksSeen = 0;    // list chunks the unit had acknowledged
   bool m_descriptorQueued = false;
   uint8_t m_finalSeq = 0;
   int m_offlineTicks = 0;  // sequence number the final command went with

@@ -343,3 +343,32 @@ TEST_F(UpgradeTest, UpgradeEndsWhenTheUnitStaysOffline) {
   EXPECT_EQ(host.lastMessage().title, "Firmware Upgrade Not Successful");
   EXPECT_FALSE(upgrade.progress().visible);
 }
+
+// On a noisy line one block's fetch can take longer than the wait for it.
+// While the unit goes on acknowledging chunks the fetch is moving and is
+// waited for; a fetch that takes as long without a chunk is given up.
+TEST_F(UpgradeTest, SlowFetchThatKeepsMovingIsWaitedFor) {
+  for (bool moving : {true, false}) {
+    SCOPED_TRACE(moving ? "chunks acknowledged" : "no chunk acknowledged");
+    player = UnitPlayer{link};
+    player.uploadTicks = 80;  // 16 s
+    const std::string text = FirmwareText(40);
+    writeFirmware(kControlUnitFirmwareName, text);
+    host.script({Answer::Yes});
+    ASSERT_TRUE(upgrade.StartControlUnitUpgrade());
+    LinkStatistics statistics;
+    for (int ticks = 0; upgrade.running() && ticks < 3000; ++ticks) {
+      upgrade.Step();
+      player.play();
+      if (moving && player.uploading()) ++statistics.listChunksAcknowledged;
+      link.setStatistics(statistics);
+      clock.advance(200);
+    }
+    if (moving) {
+      EXPECT_EQ(upgrade.outcome(), UpgradeOutcome::Succeeded);
+      EXPECT_EQ(count(34), static_cast<int>(ExpectedBlocks(text).size()));
+    } else {
+      EXPECT_EQ(upgrade.outcome(), UpgradeOutcome::NotSuccessful);
+    }
+  }
+}

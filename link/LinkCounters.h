@@ -15,6 +15,7 @@ struct LinkCounters {
   std::atomic<uint32_t> framesReceived{0};
   std::atomic<uint32_t> framesSent{0};
   std::atomic<uint32_t> checksumFailures{0};
+  std::atomic<uint32_t> writesFailed{0};
   // List chunks a requester acknowledged: an upload still moving shows here
   // long before it ends.
   std::atomic<uint32_t> listChunksAcknowledged{0};
@@ -25,6 +26,7 @@ struct LinkCounters {
     framesReceived = 0;
     framesSent = 0;
     checksumFailures = 0;
+    writesFailed = 0;
     listChunksAcknowledged = 0;
     lastGoodFrameNs = 0;
   }

@@ -2,8 +2,8 @@
 #include "link/SerialBridge.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -208,11 +208,10 @@ int32_t ListUploadsDone(void) { return Lib().uploadsDone.load(); }
 int32_t ListUploadsCompleted(void) { return Lib().uploadsCompleted.load(); }
 
 int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
-  // A caller built with the first version passes its shorter size and gets
-  // the fields it knows.
-  constexpr std::size_t kFirstVersionSize = offsetof(SerialBridgeStatistics, listChunksAcknowledged);
+  // A caller built against the first version knows the fields up to writesFailed.
+  constexpr std::size_t kFirstVersionSize = offsetof(SerialBridgeStatistics, writesFailed);
   if (!statistics || statistics->size < kFirstVersionSize) return kErrPacketSize;
-  const std::size_t callerSize = std::min<std::size_t>(statistics->size, sizeof(SerialBridgeStatistics));
+  const std::size_t filled = std::min<std::size_t>(statistics->size, sizeof(SerialBridgeStatistics));
   Library& lib = Lib();
   SerialBridgeStatistics out{};
   out.size = sizeof out;
@@ -229,9 +228,10 @@ int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
   out.checksumFailures = lib.counters.checksumFailures.load();
   out.recordsQueued = static_cast<int32_t>(lib.queue.pending());
   out.msSinceGoodFrame = lib.counters.msSinceGoodFrame();
+  out.writesFailed = lib.counters.writesFailed.load();
   out.listChunksAcknowledged = lib.counters.listChunksAcknowledged.load();
-  out.size = static_cast<uint32_t>(callerSize);
-  std::memcpy(statistics, &out, callerSize);
+  out.size = static_cast<uint32_t>(filled);
+  std::memcpy(statistics, &out, filled);
   return kResultOk;
 }
 

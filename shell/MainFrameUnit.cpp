@@ -36,6 +36,11 @@ void CMainFrame::setControlByte(int index, uint8_t value) {
   m_unit->session().map().setOwn(own::kControlBlock + index, value);
 }
 
+bool CMainFrame::unitSettingsKnown() const {
+  const LinkState& s = m_unit->session().state();
+  return s.m_bOnline && s.hasFlag(LF_BLOCK_RECEIVED);
+}
+
 void CMainFrame::markSendPending() {
   LinkState& s = m_unit->session().state();
   s.m_bSendPending = true;

@@ -125,7 +125,7 @@ bool CInfoPage::store() {
   return true;
 }
 
-bool CInfoPage::autoStartFollowsUnit() const {
+bool CInfoPage::autoStartFollowsUnit() {
   // A project made here (new, or read from the unit) has no Auto Start of
   // its own to keep: it takes the unit's, once the unit's is known.
   return document().m_bNewProject && m_link.unitSettingsKnown();

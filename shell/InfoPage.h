@@ -28,7 +28,7 @@ class CInfoPage : public ProjectPage {
   void show();
   bool store();
   // Whether Auto Start shows the unit's setting rather than the project's.
-  bool autoStartFollowsUnit() const;
+  bool autoStartFollowsUnit();
   void showAutoStartNote();
   void setUnitAutoStart(bool automatic);
   void autoStartClicked(int choice);

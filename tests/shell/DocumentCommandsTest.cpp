@@ -279,6 +279,6 @@ TEST(Documents, OpeningAProjectWithBeadsTheEditorRefusesNamesProgramAndGun) {
   ASSERT_TRUE(frame->openProject(path));
   ASSERT_EQ(boxes.texts().size(), 1);
   EXPECT_TRUE(boxes.texts()[0].contains("Program 7, gun 2: bead 2 overlaps the bead before it."))
-      << boxes.texts()[0];
+      << boxes.texts()[0].toStdString();
   EXPECT_EQ(frame->projects().size(), 1);
 }

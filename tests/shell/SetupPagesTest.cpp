@@ -150,6 +150,10 @@ TEST(SetupPage, OpenedProjectShowsAndKeepsItsOwnAutoStart) {
     {
       CMorletDoc doc;
       doc.m_wAutoStart = stored;
+      CProgram factory(0);  // as the Programs page gives every project
+      factory.Initialize();
+      factory.m_strDescription = CProgram::kFactoryDescription;
+      doc.m_programs.push_back(factory);
       ASSERT_TRUE(SaveProject(doc, path.toStdString()).bOk);
     }
     QFile file(path);

@@ -37,8 +37,9 @@ void CMainFrame::setControlByte(int index, uint8_t value) {
 }
 
 bool CMainFrame::unitSettingsKnown() const {
-  const LinkState& s = m_unit->session().state();
-  return s.m_bOnline && s.hasFlag(LF_BLOCK_RECEIVED);
+  // The handshake reads the block back before it sets the link online, and
+  // online every change to it is sent; offline it is only what was left.
+  return m_unit->session().state().m_bOnline;
 }
 
 void CMainFrame::markSendPending() {

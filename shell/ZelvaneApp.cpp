@@ -34,8 +34,8 @@ StartOptions parseCommandLine(const QStringList& args) {
       if (what != "main" && what != "comport" && what != "transfer" && what != "options" && what != "programs" &&
           what != "pattern" && what != "monitor" && what != "faultlog" && what != "diagnostics" && what != "comm" &&
           what != "connection" &&
-          what != "reports" && what != "preview") {
-        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern, monitor, faultlog, diagnostics, comm, connection, reports or preview";
+          what != "reports" && what != "preview" && what != "setup" && what != "moresetup" && what != "sendask") {
+        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern, monitor, faultlog, diagnostics, comm, connection, reports, preview, setup, moresetup or sendask";
         break;
       }
       o.demoShotOf = what;

@@ -194,7 +194,6 @@ TEST(SetupPage, UnitSetOtherwiseIsNamedAndAutomaticIsConfirmedBeforeItIsSet) {
   auto frame = fx.makeFrame();
   LinkState& link = frame->session().state();
   link.m_bOnline = true;
-  link.setFlag(LF_BLOCK_RECEIVED);
   frame->setControlByte(0, 0x00);  // the unit is Manual
   ASSERT_TRUE(frame->openProject(path));
   CChildFrame* project = frame->activeProject();

@@ -168,7 +168,9 @@ TEST(SetupPage, OpenedProjectShowsAndKeepsItsOwnAutoStart) {
     CChildFrame* project = frame->activeProject();
     project->sheet()->setCurrentIndex(kSetupPage);
     EXPECT_TRUE(project->findChild<QRadioButton*>(stored ? "IDC_AUTOMATIC" : "IDC_MANUAL")->isChecked()) << stored;
-    EXPECT_EQ(project->findChild<QLabel*>("IDC_AUTOSTART_NOTE")->text(),
+    auto* note = project->findChild<QLabel*>("IDC_AUTOSTART_NOTE");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(),
               "As stored in the project. It is set on the unit only when you select it here while the unit is "
               "online.");
     ASSERT_TRUE(frame->saveProject(project));
@@ -201,6 +203,7 @@ TEST(SetupPage, UnitSetOtherwiseIsNamedAndAutomaticIsConfirmedBeforeItIsSet) {
   auto* automatic = project->findChild<QRadioButton*>("IDC_AUTOMATIC");
   EXPECT_TRUE(automatic->isChecked());
   auto* note = project->findChild<QLabel*>("IDC_AUTOSTART_NOTE");
+  ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->text(), "The unit is set to Manual. The project's Automatic is set on the unit only when you "
                           "select it here.");
   EXPECT_EQ(frame->controlByte(0) & kCbAutoStart, 0);

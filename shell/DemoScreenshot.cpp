@@ -147,7 +147,7 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
     QTimer::singleShot(600, frame, [frame, path, what, ready] {
       QPixmap shot;
       QScreen* screen = QGuiApplication::primaryScreen();
-      if (what == "programs" || what == "pattern") {
+      if (what == "programs" || what == "pattern" || what == "sheet") {
         shot = editorScreenshot(frame, what);
       } else if (screen && QGuiApplication::platformName() != "offscreen") {
         shot = screen->grabWindow(0);

@@ -108,8 +108,11 @@ bool CInfoPage::store() {
     doc.SetModifiedFlag(true);
     m_link.markSendPending();
   }
+  // A project that follows the unit takes the unit's Auto Start; any other
+  // keeps its own value, which only the choice's clicks change.
   const uint16_t autoStart = m_autoStart->checkedId() == 1 ? 1 : 0;
-  doc.m_wAutoStart = autoStart;
+  const bool followsUnit = autoStartFollowsUnit();
+  if (followsUnit) doc.m_wAutoStart = autoStart;
   doc.m_wUnits = units;
   doc.m_wTrigPolarity = {trig1, trig2};
   doc.m_strProductionLine = toDocText(m_productionLine->text());
@@ -120,7 +123,7 @@ bool CInfoPage::store() {
   doc.m_strNotes = notes == m_shownNotesText ? m_shownNotes : notesForDocument(notes);
   // Only a choice the technician made here goes to the unit (the clicks
   // below); a project's stored value never reaches it by being shown.
-  if (autoStartFollowsUnit()) setUnitAutoStart(autoStart == 1);
+  if (followsUnit) setUnitAutoStart(autoStart == 1);
   m_link.setUnits(doc.m_wUnits);
   return true;
 }

@@ -145,7 +145,8 @@ TEST(SetupPage, NotesKeepTheirCrLfLineEndsWhenShownSavedAndEdited) {
 // the unit unasked.
 TEST(SetupPage, OpenedProjectShowsAndKeepsItsOwnAutoStart) {
   FrameFixture fx;
-  for (uint16_t stored : {0, 1}) {
+  // 2 is no choice the page offers; the file keeps it all the same.
+  for (uint16_t stored : {0, 1, 2}) {
     const QString path = fx.path(QString("line%1.prj").arg(stored));
     {
       CMorletDoc doc;
@@ -162,12 +163,13 @@ TEST(SetupPage, OpenedProjectShowsAndKeepsItsOwnAutoStart) {
     file.close();
     auto frame = fx.makeFrame();
     // What an earlier project left in the control block: the opposite choice.
-    const uint8_t left = stored ? 0x00 : kCbAutoStart;
+    const uint8_t left = stored == 1 ? 0x00 : kCbAutoStart;
     frame->setControlByte(0, left);
     ASSERT_TRUE(frame->openProject(path));
     CChildFrame* project = frame->activeProject();
     project->sheet()->setCurrentIndex(kSetupPage);
-    EXPECT_TRUE(project->findChild<QRadioButton*>(stored ? "IDC_AUTOMATIC" : "IDC_MANUAL")->isChecked()) << stored;
+    EXPECT_TRUE(project->findChild<QRadioButton*>(stored == 1 ? "IDC_AUTOMATIC" : "IDC_MANUAL")->isChecked())
+        << stored;
     auto* note = project->findChild<QLabel*>("IDC_AUTOSTART_NOTE");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text(),

@@ -29,7 +29,7 @@
 #include "shell/SettingsDialogs.h"
 #include "shell/TransferStatusDlg.h"
 #include "shell/MainFrame.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 namespace zelvane {
 

@@ -16,14 +16,12 @@ std::optional<float> CNumEdit::leadingNumber(const QString& text) {
   return static_cast<float>(number.value);
 }
 
-QString CNumEdit::formatted(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, decimals));
-}
+// QString::number writes the program's own format whatever the desktop's language.
+QString CNumEdit::formatted(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
 void CNumEdit::setValue(double value) {
   m_userEdited = false;
-  setText(m_decimals >= 0 && m_decimals <= 4 ? formatted(value, m_decimals)
-                                             : QString::fromStdString(FormatNumberText("%g", value)));
+  setText(m_decimals >= 0 && m_decimals <= 4 ? formatted(value, m_decimals) : QString::number(value, 'g', 6));
 }
 
 void CNumEdit::keyPressEvent(QKeyEvent* event) {

@@ -93,10 +93,10 @@ void ExpectTypedNumbersStoredAsTyped() {
     EXPECT_FLOAT_EQ(fx.gun(0).m_fInterval, 254.0f);
     // A new bead typed with decimals.
     fx.page->selectBead(-1);
-    fx.type("IDC_ORIGIN", "4.25");
+    fx.type("IDC_ORIGIN", "4.7");
     fx.type("IDC_LENGTH", "0.5");
     QTest::keyClick(fx.edit("IDC_LENGTH"), Qt::Key_Return);
-    EXPECT_EQ(fx.gun(0).m_beads, (std::vector<CBead>{{2.5f, 1.5f}, {4.25f, 0.5f}}));
+    EXPECT_EQ(fx.gun(0).m_beads, (std::vector<CBead>{{2.5f, 1.5f}, {4.7f, 0.5f}}));
   }
   {
     // Metric: 12.6 mm rounds to 13, it is not cut to 12.

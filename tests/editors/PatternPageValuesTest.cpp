@@ -39,6 +39,9 @@ struct ValuesFixture {
   CMorletDoc doc;
   ChangeCountingLink link;
   std::unique_ptr<CChannelPage> page;
+  // Every message box is answered with OK, so a refusal fails a test rather
+  // than leaving it waiting.
+  std::unique_ptr<MessageBoxAnswerer> answerer = std::make_unique<MessageBoxAnswerer>();
 
   explicit ValuesFixture(uint16_t units, const std::function<void(CProgram&)>& prepare = {}) : doc(units) {
     for (int n : {0, 1}) {
@@ -65,6 +68,12 @@ struct ValuesFixture {
   void leave(const char* name) {
     edit(name)->setFocus();
     edit(std::string(name) == "IDC_LENGTH" ? "IDC_ORIGIN" : "IDC_LENGTH")->setFocus();
+  }
+  // The texts of the message boxes shown since the last call.
+  QStringList boxes() {
+    const QStringList texts = answerer->texts();
+    answerer = std::make_unique<MessageBoxAnswerer>();
+    return texts;
   }
   void clickUpdate() { QTest::mouseClick(page->findChild<QPushButton*>("IDC_ADD_BEAD"), Qt::LeftButton); }
   void clickTab(int n) {
@@ -97,6 +106,7 @@ void ExpectTypedNumbersStoredAsTyped() {
     fx.type("IDC_LENGTH", "0.5");
     QTest::keyClick(fx.edit("IDC_LENGTH"), Qt::Key_Return);
     EXPECT_EQ(fx.gun(0).m_beads, (std::vector<CBead>{{2.5f, 1.5f}, {4.7f, 0.5f}}));
+    EXPECT_EQ(fx.boxes(), QStringList{});
   }
   {
     // Metric: 12.6 mm rounds to 13, it is not cut to 12.
@@ -106,6 +116,7 @@ void ExpectTypedNumbersStoredAsTyped() {
     QTest::keyClicks(fx.edit("IDC_LENGTH"), "30.4");
     QTest::keyClick(fx.edit("IDC_LENGTH"), Qt::Key_Return);
     EXPECT_EQ(fx.gun(0).m_beads, (std::vector<CBead>{{13, 30}}));
+    EXPECT_EQ(fx.boxes(), QStringList{});
   }
 }
 
@@ -131,6 +142,7 @@ TEST(PatternPageValues, ACommaTypedIsTheDecimalPoint) {
   QTest::keyClicks(fx.edit("IDC_LENGTH"), "0,7");
   QTest::keyClick(fx.edit("IDC_LENGTH"), Qt::Key_Return);
   EXPECT_EQ(fx.gun(0).m_beads, (std::vector<CBead>{{1.5f, 0.7f}}));
+  EXPECT_EQ(fx.boxes(), QStringList{});
 }
 
 TEST(PatternPageValues, ValuesOnlyLookedAtKeepTheGunsExactValues) {
@@ -171,6 +183,7 @@ TEST(PatternPageValues, ValuesOnlyLookedAtKeepTheGunsExactValues) {
     }
     EXPECT_FALSE(fx.doc.IsModified());
     EXPECT_EQ(fx.link.changes, 0);
+    EXPECT_EQ(fx.boxes(), QStringList{});
     // A value typed is stored, converted from what was typed.
     fx.type("IDC_INTERVAL", units == CMorletDoc::kEnglish ? "1.0" : "25");
     ASSERT_TRUE(fx.page->onKillActive());
@@ -193,9 +206,8 @@ TEST(PatternPageValues, NonFiniteValuesAreRefusedWithTheFieldsMessage) {
       fx.page->selectBead(selected);
       fx.type("IDC_ORIGIN", c.origin);
       fx.type("IDC_LENGTH", c.length);
-      MessageBoxAnswerer boxes({QMessageBox::Ok});
       fx.clickUpdate();
-      EXPECT_EQ(boxes.texts(), QStringList{"The Origin or Length values are not valid!"})
+      EXPECT_EQ(fx.boxes(), QStringList{"The Origin or Length values are not valid!"})
           << c.origin << " " << c.length << " selected " << selected;
       EXPECT_EQ(fx.gun(0).m_beads, (std::vector<CBead>{{2.0f, 1.0f}, {5.0f, 1.0f}}));
     }
@@ -206,9 +218,8 @@ TEST(PatternPageValues, NonFiniteValuesAreRefusedWithTheFieldsMessage) {
       fx.type(field, typed);
       fx.leave(field);
       EXPECT_EQ(fx.edit(field)->text(), typed) << "left as typed for the page to refuse";
-      MessageBoxAnswerer boxes({QMessageBox::Ok});
       EXPECT_FALSE(fx.page->onKillActive()) << field << " " << typed;
-      EXPECT_EQ(boxes.texts(), QStringList{"Please enter a number."}) << field << " " << typed;
+      EXPECT_EQ(fx.boxes(), QStringList{"Please enter a number."}) << field << " " << typed;
     }
     fx.type(field, "20");
   }

@@ -400,6 +400,18 @@ std::string AllReportsText() {
   return text.str();
 }
 
+// The first line in which two texts differ, both versions; empty when equal.
+std::string FirstDifferentLine(const std::string& a, const std::string& b) {
+  std::istringstream left(a), right(b);
+  std::string l, r;
+  while (true) {
+    const bool moreLeft = static_cast<bool>(std::getline(left, l));
+    const bool moreRight = static_cast<bool>(std::getline(right, r));
+    if (!moreLeft && !moreRight) return {};
+    if (!moreLeft || !moreRight || l != r) return l + " | " + r;
+  }
+}
+
 }  // namespace
 
 TEST(ReportFormat, ACommaDecimalDesktopPrintsTheSameReportWithDots) {
@@ -410,5 +422,5 @@ TEST(ReportFormat, ACommaDecimalDesktopPrintsTheSameReportWithDots) {
   ASSERT_TRUE(comma.active()) << comma.why();
   EXPECT_EQ(FormatTime(1500), "150.0 ms");
   EXPECT_EQ(FormatDistance(400, CMorletDoc::kEnglish), "3.9 in");
-  EXPECT_EQ(AllReportsText(), plain);
+  EXPECT_EQ(FirstDifferentLine(AllReportsText(), plain), "");
 }

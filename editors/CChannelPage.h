@@ -52,6 +52,9 @@ class CChannelPage : public ProjectPage {
   BeadUndoStack& undoStack() { return m_undo; }
   bool undo();
   bool redo();
+  // Undo and redo of the bead edits, for the sheet's own buttons.
+  QAction* undoAction() const { return m_undoAction; }
+  QAction* redoAction() const { return m_redoAction; }
 
  private:
   // Building (ChannelPageLayout.cpp).

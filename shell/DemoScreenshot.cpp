@@ -27,7 +27,7 @@
 #include "shell/SettingsDialogs.h"
 #include "shell/TransferStatusDlg.h"
 #include "shell/MainFrame.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 namespace zelvane {
 
@@ -102,7 +102,7 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
     QTimer::singleShot(600, frame, [frame, path, what, ready] {
       QPixmap shot;
       QScreen* screen = QGuiApplication::primaryScreen();
-      if (what == "programs" || what == "pattern") {
+      if (what == "programs" || what == "pattern" || what == "sheet") {
         shot = editorScreenshot(frame, what);
       } else if (screen && QGuiApplication::platformName() != "offscreen") {
         shot = screen->grabWindow(0);

@@ -30,17 +30,11 @@ using namespace zelvane;
 
 namespace {
 
-// The control block as the frame keeps it, seeded from the document the way
-// a project opened offline shows it.
+// The control block offline: whatever an earlier project or the defaults
+// left there (here every option on), none of which may reach the project.
 class BlockLink : public SetupLink {
  public:
-  explicit BlockLink(const CMorletDoc& doc) : m_units(doc.m_wUnits) {
-    m_block[0] = static_cast<uint8_t>((doc.m_wAutoStart ? kCbAutoStart : 0) | (doc.m_bLatch ? kCbWarningsLatch : 0) |
-                                      (doc.m_bPurgeHammer ? kCbPurgeHammer : 0) |
-                                      (doc.m_bRemoteRecall ? kCbRemoteRecall : 0));
-    m_block[kCbRemoteOutputs] = static_cast<uint8_t>(doc.m_wRemoteOutputs);
-    m_block[kCbRemoteInputs] = static_cast<uint8_t>(doc.m_wRemoteInputs);
-  }
+  explicit BlockLink(const CMorletDoc& doc) : m_units(doc.m_wUnits) { m_block.fill(0xFF); }
   uint8_t controlByte(int index) const override { return m_block[static_cast<size_t>(index)]; }
   void setControlByte(int index, uint8_t value) override { m_block[static_cast<size_t>(index)] = value; }
   void markSendPending() override { ++sendPending; }

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "model/Conversions.h"
+#include "model/NumberText.h"
 #include "model/Windows1252.h"
 
 namespace {
 
 std::string Format(const char* pattern, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
+  return zelvane::FormatNumberText(pattern, value);
 }
 
 // Stored qmm as the user sees it.

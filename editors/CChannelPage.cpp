@@ -102,6 +102,7 @@ void CChannelPage::loadChannel() {
   m_onTime = c->m_fOnTime / 10.0f;
   m_trigger = c->m_nTrigger == 2 ? 1 : 0;
   m_beadType = radioForCode(c->m_wBeadType);
+  m_shown = {m_glueSavings, m_interval, m_beadType, m_trigger, m_endMargin, m_beginMargin, m_activateSpeed, m_onTime};
 
   m_editor->setUnits(document().m_wUnits);
   m_editor->setChannel(c, m_gun);
@@ -127,13 +128,19 @@ void CChannelPage::saveChannel() {
     if (page < 0.0f) return -1.0f;
     return english ? static_cast<float>(InchToQmm(page)) : static_cast<float>(MmToQmm(truncated16(page)));
   };
-  const float speed = english ? static_cast<float>(FtMinToDmMin(truncated16(m_activateSpeed))) : m_activateSpeed * 10.0f;
-  const float interval = distance(m_interval);
-  const float begin = distance(m_beginMargin);
-  const float end = distance(m_endMargin);
-  const uint8_t glue = static_cast<uint8_t>(m_glueSavings & 0xFF);
-  const float onTime = m_onTime * 10.0f;
-  const uint8_t trigger = static_cast<uint8_t>(m_trigger + 1);
+  // Only a value the technician changed is converted back; one left as
+  // shown keeps the gun's exact value.
+  auto kept = [](float page, float shown, float stored, auto convert) { return page == shown ? stored : convert(page); };
+  const float speed = kept(m_activateSpeed, m_shown.activateSpeed, c->m_fActivateSpeed, [english](float page) {
+    return english ? static_cast<float>(FtMinToDmMin(truncated16(page))) : page * 10.0f;
+  });
+  const float interval = kept(m_interval, m_shown.interval, c->m_fInterval, distance);
+  const float begin = kept(m_beginMargin, m_shown.beginMargin, c->m_fBeginMargin, distance);
+  const float end = kept(m_endMargin, m_shown.endMargin, c->m_fEndMargin, distance);
+  const uint8_t glue =
+      m_glueSavings == m_shown.glueSavings ? c->m_nGlueSavings : static_cast<uint8_t>(m_glueSavings & 0xFF);
+  const float onTime = kept(m_onTime, m_shown.onTime, c->m_fOnTime, [](float page) { return page * 10.0f; });
+  const uint8_t trigger = m_trigger == m_shown.trigger ? c->m_nTrigger : static_cast<uint8_t>(m_trigger + 1);
   if (speed != c->m_fActivateSpeed || interval != c->m_fInterval || begin != c->m_fBeginMargin ||
       end != c->m_fEndMargin || glue != c->m_nGlueSavings || onTime != c->m_fOnTime || trigger != c->m_nTrigger)
     markChanged();
@@ -144,7 +151,9 @@ void CChannelPage::saveChannel() {
   c->m_nGlueSavings = glue;
   c->m_fOnTime = onTime;
   c->m_nTrigger = trigger;
-  c->m_wBeadType = static_cast<uint16_t>(codeForRadio(m_beadType));
+  // A code this page has no radio for stays as it is until another type is chosen.
+  if (m_beadType != radioForCode(c->m_wBeadType)) c->m_wBeadType = static_cast<uint16_t>(codeForRadio(m_beadType));
+  m_shown = {m_glueSavings, m_interval, m_beadType, m_trigger, m_endMargin, m_beginMargin, m_activateSpeed, m_onTime};
   writeControls();
 }
 
@@ -222,7 +231,9 @@ void CChannelPage::onBeadType() {
   CChannel* c = channel();
   if (c && m_beadTypes->checkedId() >= 0) {
     const uint16_t code = static_cast<uint16_t>(codeForRadio(m_beadTypes->checkedId()));
-    if (code != c->m_wBeadType) {
+    // Compared by radio: showing a gun whose code has no radio of its own
+    // (a file from elsewhere) must not rewrite it.
+    if (m_beadTypes->checkedId() != radioForCode(c->m_wBeadType)) {
       const ChannelSnapshot before = m_undo.snapshot(m_gun);
       c->m_wBeadType = code;
       recordEdit("Bead Type", before);

@@ -104,6 +104,20 @@ class CChannelPage : public ProjectPage {
   float m_beginMargin = 0;
   float m_activateSpeed = 0;
   float m_onTime = 0;
+  // The same values as the gun gave them when the page loaded it. A value
+  // the technician left as shown goes back to the gun unconverted: the way
+  // back from display units would change a stored value that is no whole
+  // display unit (255 qmm shows as 63 mm and 63 mm stores as 252).
+  struct ShownValues {
+    int glueSavings = 0;
+    float interval = 0;
+    int beadType = 0;
+    int trigger = 0;
+    float endMargin = 0;
+    float beginMargin = 0;
+    float activateSpeed = 0;
+    float onTime = 0;
+  } m_shown;
 
   QTabBar* m_gunTabs = nullptr;
   QButtonGroup* m_beadTypes = nullptr;

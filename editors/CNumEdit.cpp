@@ -1,7 +1,8 @@
 #include "editors/CNumEdit.h"
 
 #include <QKeyEvent>
-#include <cstdlib>
+
+#include "model/NumberText.h"
 
 namespace zelvane {
 
@@ -9,11 +10,13 @@ CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this] { m_userEdited = true; });
 }
 
-float CNumEdit::leadingNumber(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
-  return std::strtof(bytes.constData(), nullptr);
+std::optional<float> CNumEdit::leadingNumber(const QString& text) {
+  const LeadingNumber number = ReadLeadingNumber(text.toStdString());
+  if (!number.finite) return std::nullopt;
+  return static_cast<float>(number.value);
 }
 
+// QString::number writes the program's own format whatever the desktop's language.
 QString CNumEdit::formatted(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
 void CNumEdit::setValue(double value) {
@@ -32,8 +35,9 @@ void CNumEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void CNumEdit::focusOutEvent(QFocusEvent* event) {
+  // A text no field may hold stays as typed, for the page to refuse by name.
   if (m_decimals >= 0 && m_decimals <= 4 && !isReadOnly())
-    setText(formatted(leadingNumber(text()), m_decimals));
+    if (const std::optional<float> value = leadingNumber(text())) setText(formatted(*value, m_decimals));
   QLineEdit::focusOutEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QLineEdit>
+#include <optional>
 
 namespace zelvane {
 
@@ -22,9 +23,11 @@ class CNumEdit : public QLineEdit {
   // Shows a value with the current decimals.
   void setValue(double value);
   // The text read as a number the way the field reads it on leaving: leading
-  // blanks skipped, reading stops at the first character that is not part of
-  // a number, no number at all reads as 0.
-  static float leadingNumber(const QString& text);
+  // blanks skipped, a comma taken as the decimal point, reading stops at the
+  // first character that is not part of a number, no number at all reads as
+  // 0. Nothing for a text no field may hold ("nan", "inf", beyond a float):
+  // the page refuses it with its own message.
+  static std::optional<float> leadingNumber(const QString& text);
   static QString formatted(double value, int decimals);
   // Whether the technician typed in the field since the page last showed a
   // value in it: a value only shown (rounded to the field's decimals) is not

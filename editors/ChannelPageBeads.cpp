@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <optional>
 
 #include "editors/CBeadEditor.h"
 #include "editors/CChannelPage.h"
@@ -57,9 +58,10 @@ void CChannelPage::showBeadFields(int index) {
   const CChannel* c = channel();
   if (c && index >= 0 && index < static_cast<int>(c->m_beads.size())) {
     const CBead& bead = c->m_beads[static_cast<size_t>(index)];
-    const int decimals = document().m_wUnits == CMorletDoc::kEnglish ? 1 : 0;
-    m_originEdit->setText(CNumEdit::formatted(bead.m_fOrigin, decimals));
-    m_lengthEdit->setText(CNumEdit::formatted(bead.m_fLength, decimals));
+    // Shown through the fields' own decimals, which also marks them as not
+    // typed in: Update keeps what only was looked at.
+    m_originEdit->setValue(bead.m_fOrigin);
+    m_lengthEdit->setValue(bead.m_fLength);
     m_addButton->setText("Upd&ate");
     m_beadNumber->setText(QString::number(index + 1));
   } else {
@@ -86,23 +88,39 @@ void CChannelPage::showView(int scrollPosition) {
 }
 
 void CChannelPage::addOrUpdate() {
-  float origin = CNumEdit::leadingNumber(m_originEdit->text().left(50));
-  float length = CNumEdit::leadingNumber(m_lengthEdit->text().left(50));
+  const std::optional<float> typedOrigin = CNumEdit::leadingNumber(m_originEdit->text().left(50));
+  const std::optional<float> typedLength = CNumEdit::leadingNumber(m_lengthEdit->text().left(50));
+  if (!typedOrigin || !typedLength) {
+    QMessageBox::critical(this, "Error", kInvalidBeadValues);
+    return;
+  }
+  float origin = *typedOrigin;
+  float length = *typedLength;
   if (document().m_wUnits != CMorletDoc::kEnglish) {
     origin = static_cast<float>(RoundNearest(origin));
     length = static_cast<float>(RoundNearest(length));
+  }
+  const int selected = m_editor->selected();
+  const CBead* current = nullptr;
+  if (selected >= 0 && channel() && selected < static_cast<int>(channel()->m_beads.size())) {
+    // A field only looked at keeps the bead's exact value: its text is the
+    // value rounded to the field's decimals (2.54 in shows as 2.5).
+    current = &channel()->m_beads[static_cast<size_t>(selected)];
+    if (!m_originEdit->userEdited()) origin = current->m_fOrigin;
+    if (!m_lengthEdit->userEdited()) length = current->m_fLength;
   }
   if (length == 0.0f) {
     QMessageBox::critical(this, "Error", kInvalidBeadValues);
     return;
   }
   const ChannelSnapshot before = m_undo.snapshot(m_gun);
-  const int selected = m_editor->selected();
   if (selected < 0) {
     if (m_editor->insertBead(origin, length)) {
       m_addButton->setText("Upd&ate");
       recordEdit("Add Bead", before);
     }
+  } else if (current && origin == current->m_fOrigin && length == current->m_fLength) {
+    // Update without a change: nothing to store, the project stays unmodified.
   } else if (m_editor->editing().canPlace(selected, origin, length)) {
     CBead& bead = channel()->m_beads[static_cast<size_t>(selected)];
     bead.m_fOrigin = origin;

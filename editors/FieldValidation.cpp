@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QMessageBox>
+#include <optional>
+
+#include "model/NumberText.h"
 
 namespace zelvane {
 namespace {
@@ -14,6 +17,9 @@ void refuse(QWidget* field, const QString& message) {
 }
 
 QString plainNumber(double v) { return QString::number(v, 'g', 10); }
+
+// The field's text as a finite number, a comma counting as the decimal point.
+std::optional<double> fieldNumber(const QLineEdit* field) { return ReadWholeNumber(field->text().toStdString()); }
 
 }  // namespace
 
@@ -37,9 +43,9 @@ bool validateInt(QLineEdit* field, int lo, int hi, int* value) {
 }
 
 bool validateNumber(QLineEdit* field, double lo, double hi, double* value) {
-  bool ok = false;
-  const double v = field->text().trimmed().toDouble(&ok);
-  if (!ok || !(v >= lo && v <= hi)) {
+  const std::optional<double> number = fieldNumber(field);
+  const double v = number.value_or(0.0);
+  if (!number || !(v >= lo && v <= hi)) {
     refuse(field, numberRangeMessage(lo, hi));
     return false;
   }
@@ -71,13 +77,13 @@ bool checkIntField(QLineEdit* field, int lo, int hi, int* value) {
 }
 
 bool checkNumberField(QLineEdit* field, double lo, double hi, double* value) {
-  bool ok = false;
-  const double v = field->text().trimmed().toDouble(&ok);
-  if (!ok) {
+  const std::optional<double> number = fieldNumber(field);
+  if (!number) {
     refuse(field, "Please enter a number.");
     return false;
   }
   // Compared as the float the page keeps, so 393.7 typed passes a 393.7 bound.
+  const double v = *number;
   const float f = static_cast<float>(v);
   if (!(f >= static_cast<float>(lo) && f <= static_cast<float>(hi))) {
     refuse(field, numberRangeMessage(lo, hi));

@@ -20,6 +20,7 @@ struct LinkStatistics {
   uint32_t checksumFailures = 0;
   int recordsQueued = 0;
   int msSinceGoodFrame = -1;   // -1: no sound frame yet
+  uint32_t listChunksAcknowledged = 0;  // chunks of this station's lists the units acknowledged
 };
 
 class Link {

@@ -66,6 +66,7 @@ LinkStatistics SerialBridgeLink::statistics() {
   out.checksumFailures = raw.checksumFailures;
   out.recordsQueued = raw.recordsQueued;
   out.msSinceGoodFrame = raw.msSinceGoodFrame;
+  out.listChunksAcknowledged = raw.listChunksAcknowledged;
   return out;
 }
 

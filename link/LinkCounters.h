@@ -16,6 +16,9 @@ struct LinkCounters {
   std::atomic<uint32_t> framesSent{0};
   std::atomic<uint32_t> checksumFailures{0};
   std::atomic<uint32_t> writesFailed{0};
+  // List chunks a requester acknowledged: an upload still moving shows here
+  // long before it ends.
+  std::atomic<uint32_t> listChunksAcknowledged{0};
   // steady-clock time of the last sound frame in nanoseconds; 0 = none yet.
   std::atomic<int64_t> lastGoodFrameNs{0};
 
@@ -24,6 +27,7 @@ struct LinkCounters {
     framesSent = 0;
     checksumFailures = 0;
     writesFailed = 0;
+    listChunksAcknowledged = 0;
     lastGoodFrameNs = 0;
   }
   void checksumFailed() { checksumFailures.fetch_add(1, std::memory_order_relaxed); }

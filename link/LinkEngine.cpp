@@ -175,6 +175,7 @@ void LinkEngine::listRequested(const Record& request) {
       write(frame);  // not ours to answer: it travels on
     }
     if (answered) {
+      shared_.counters.listChunksAcknowledged.fetch_add(1, std::memory_order_relaxed);
       total = uint16_t(total - size);
       sent += size;
       sequence = total == size ? kFinalChunk : uint8_t(sequence + 1);

@@ -234,6 +234,7 @@ int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
   out.recordsQueued = static_cast<int32_t>(lib.queue.pending());
   out.msSinceGoodFrame = lib.counters.msSinceGoodFrame();
   out.writesFailed = lib.counters.writesFailed.load();
+  out.listChunksAcknowledged = lib.counters.listChunksAcknowledged.load();
   out.size = static_cast<uint32_t>(filled);
   std::memcpy(statistics, &out, filled);
   return kResultOk;

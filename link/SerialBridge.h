@@ -124,6 +124,7 @@ typedef struct SerialBridgeStatistics {
   /* Added in the second version: */
   uint32_t writesFailed;     /* frames that did not go out whole (the device away); a
                                 record among them waits for the port to come back */
+  uint32_t listChunksAcknowledged; /* list chunks of uploads the requester acknowledged */
 } SerialBridgeStatistics;
 /* Fills `statistics` (see above). 1; -4 when it is NULL or its size is
  * smaller than the fields of the first version. Safe in every state. */

@@ -6,6 +6,7 @@
 #include "exchange/ByteOrder.h"
 #include "operation/FaultTables.h"
 #include "operation/UnitStateText.h"
+#include "model/NumberText.h"
 
 namespace zelvane {
 
@@ -70,8 +71,7 @@ FaultLogView DescribeFaultLogEntry(const FaultLogEntry& entry, int index, bool e
     view.lineSpeed = FormatLineSpeed(entry.lineSpeed, true).value;
     view.lineSpeedLabel = "ft/min";
   } else {
-    std::snprintf(text, sizeof text, "%.1f", entry.lineSpeed / 10.0);
-    view.lineSpeed = text;
+    view.lineSpeed = FormatFixed(entry.lineSpeed / 10.0, 1);
     view.lineSpeedLabel = "m/min";
   }
   view.warnings = ActiveWarningTexts(entry.warnBitsLo, entry.warnBitsHi);

@@ -7,6 +7,7 @@
 #include "model/Channel.h"
 #include "model/Conversions.h"
 #include "model/MorletDoc.h"
+#include "model/NumberText.h"
 
 namespace zelvane {
 namespace {
@@ -49,17 +50,8 @@ bool ParseReportDate(const std::string& text, ReportDate& date) {
 std::string Printf(const char* pattern, ...) {
   va_list args;
   va_start(args, pattern);
-  va_list again;
-  va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, pattern, args);
+  std::string text = FormatNumberTextV(pattern, args);
   va_end(args);
-  std::string text;
-  if (n > 0) {
-    text.resize(static_cast<size_t>(n) + 1);
-    std::vsnprintf(text.data(), text.size(), pattern, again);
-    text.resize(static_cast<size_t>(n));
-  }
-  va_end(again);
   return text;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The numbers and texts the reports print. Every number goes through the C
-// library's printf, so an exact half rounds to even (212.5 prints 212) in the
-// printed report, its preview and its PDF alike.
+// library's printf in the C locale, so an exact half rounds to even (212.5
+// prints 212) and the decimal point is a dot, whatever the desktop's
+// language, in the printed report, its preview and its PDF alike.
 #include <cstdint>
 #include <string>
 

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-apps imagemagick         # demo and screenshots without a display
   poppler-utils                           # looking at printed reports
   socat                                   # null-modem pairs for manual tests
+  locales                                 # a decimal-comma language (de_DE) for the editor and report tests
 )
 
 missing=()

@@ -49,6 +49,24 @@ echo "=== tests: sanitizer (thread)"
 "${tsan_prefix[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE 'integration|targeted|randomloss'
 echo "=== tests: full build"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE 'targeted|randomloss'
+
+# The GUI toolkit hands the desktop's number format to the C library at
+# start-up. The editors and the reports run once more under a desktop
+# language with a decimal comma (German, made here with localedef where the
+# system has none): every number must read, show and print as without it.
+echo "=== tests: editors and reports under a decimal-comma language"
+comma_locales=$PWD/build/test-locales
+if [ ! -e "$comma_locales/de_DE.UTF-8/LC_NUMERIC" ]; then
+  mkdir -p "$comma_locales"
+  localedef -i de_DE -f UTF-8 "$comma_locales/de_DE.UTF-8" || true  # exits 1 on mere warnings
+fi
+if [ "$(LOCPATH=$comma_locales LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" != "," ]; then
+  echo "test.sh: no de_DE.UTF-8 locale with a decimal comma (package locales)" >&2
+  exit 1
+fi
+for binary in editing_tests editor_widget_tests report_layout_tests report_gui_tests; do
+  LOCPATH=$comma_locales LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "build/bin/$binary" --gtest_brief=1
+done
 echo "=== tests: targeted frame losses"
 ctest --test-dir build --output-on-failure -j 13 -L targeted
 echo "=== tests: random frame losses"

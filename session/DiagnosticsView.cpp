@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "exchange/SetupImage.h"
+#include "model/NumberText.h"
 #include "exchange/StationMap.h"
 #include "session/UnitSession.h"
 
@@ -74,9 +75,7 @@ LinkDetails DescribeLinkDetails(const LinkStatistics& s) {
   if (s.msSinceGoodFrame < 0) {
     d.lastGoodFrame = "none yet";
   } else {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s ago", s.msSinceGoodFrame / 1000.0);
-    d.lastGoodFrame = text;
+    d.lastGoodFrame = FormatNumberText("%.1f s ago", s.msSinceGoodFrame / 1000.0);
   }
   return d;
 }

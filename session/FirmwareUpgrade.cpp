@@ -64,6 +64,7 @@ bool FirmwareUpgrade::LoadFile(const char* fixedName) {
   m_upgradeWait.restart(now());
   m_fUpgradePct = 0.0f;
   m_nUpgradeFailures = 0;
+  m_offlineTicks = 0;
   return true;
 }
 
@@ -122,6 +123,16 @@ void FirmwareUpgrade::Step() {
 // through the block retry, within its bound, instead of counting as sent.
 uint32_t FirmwareUpgrade::now() const { return m_session.clock().now_ms(); }
 
+// On a noisy line the unit's fetch of one block can take longer than the
+// wait for it: the wait is for a fetch that stopped moving, not for one that
+// goes on slowly. The link ends a fetch that stops by itself.
+bool FirmwareUpgrade::FetchMoved() {
+  const uint32_t chunks = m_session.link().statistics().listChunksAcknowledged;
+  if (chunks == m_chunksSeen) return false;
+  m_chunksSeen = chunks;
+  return true;
+}
+
 bool FirmwareUpgrade::BlockDelivered() const {
   return m_session.link().listUploadsCompleted() != m_completedSeen;
 }
@@ -163,12 +174,7 @@ void FirmwareUpgrade::BeginBlock(bool panel) {
   m_nUpgradeBlockStart = m_nUpgradeSent;
   int& state = panel ? m_session.state().m_nUpgradePanelState : m_session.state().m_nUpgradeCtlState;
   if (FillUpgradeBlock(m_pUpgradeFile, m_nUpgradeSent, m_staging)) {
-    if (panel) {
-      ShortCommand(unit_command::kUpgradeStep35);
-    } else {
-      IssueUnitCommand(m_session, unit_command::kUpgradeStep35);
-      SendControlBlock(m_session);
-    }
+    IssueFinalCommand(panel);
     m_nUpgradeFailures = 0;
     m_upgradeWait.restart(now());
     state = 5;
@@ -178,6 +184,38 @@ void FirmwareUpgrade::BeginBlock(bool panel) {
   WriteTransferDescriptorArea();
   state = 3;
 }
+
+// The final command is issued once per upgrade: a second one would be a new
+// command, which a unit that has just completed the upgrade refuses.
+void FirmwareUpgrade::IssueFinalCommand(bool panel) {
+  if (panel) {
+    ShortCommand(unit_command::kUpgradeStep35);
+  } else {
+    IssueUnitCommand(m_session, unit_command::kUpgradeStep35);
+    SendControlBlock(m_session);
+  }
+  m_finalSeq = m_session.map().own(own::kCommandSeq);
+  // This machine waits for the answer itself; the general command wait would
+  // give the command a new sequence number after a long silence, and the
+  // next control block would carry it as a second final command.
+  m_session.state().clearFlag(LF_CMD_PENDING | LF_POLL_PENDING);
+}
+
+// Sends the final command again as it went the first time (the control block
+// may have taken another sequence number meanwhile), and asks for a fresh
+// status.
+void FirmwareUpgrade::RepeatFinalCommand(bool panel) {
+  StationMap& map = m_session.map();
+  map.setOwn(own::kCommandSeq, m_finalSeq);
+  map.setOwn(own::kCommandCode, unit_command::kUpgradeStep35);
+  if (panel)
+    m_session.link().sendPacket(OwnCommandRecord(m_finalSeq, unit_command::kUpgradeStep35));
+  else
+    SendControlBlock(m_session);
+  m_session.state().clearFlag(LF_POLL_PENDING);
+}
+
+bool FirmwareUpgrade::finalAcknowledged(bool panel) const { return echo(panel) == m_finalSeq; }
 
 // A wait that ran out, or a block the unit refused: the block goes again, and
 // the failure counts, so a unit that keeps refusing ends the upgrade.
@@ -210,6 +248,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
     case 3:
       m_uploadsSeen = link.listUploadsDone();
       m_completedSeen = link.listUploadsCompleted();
+      m_chunksSeen = link.statistics().listChunksAcknowledged;
       m_descriptorQueued = false;
       IssueUnitCommand(m_session, unit_command::kUpgradeStep34);
       SendControlBlock(m_session);
@@ -222,6 +261,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       // so the list buffer never changes under a running upload.
       const bool uploaded = link.listUploadsDone() != m_uploadsSeen;
       if (m_descriptorQueued) {
+        if (FetchMoved()) m_upgradeWait.restart(now());
         if (uploaded) {
           // The end of an upload empties the link's queue: a status read
           // queued before it may be gone, so the next one starts afresh.
@@ -235,8 +275,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
           if (m_nUpgradeSent < m_nUpgradeTotal) {
             s.m_nUpgradeCtlState = 2;
           } else {
-            IssueUnitCommand(m_session, unit_command::kUpgradeStep35);
-            SendControlBlock(m_session);
+            IssueFinalCommand(false);
             m_upgradeWait.restart(now());
             s.m_nUpgradeCtlState = 5;
           }
@@ -261,7 +300,7 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       break;
     }
     case 5:
-      if (acknowledged(false)) {
+      if (finalAcknowledged(false)) {
         const bool ok = result(false) == 0;
         Finish(false);
         if (!ok) {
@@ -283,9 +322,15 @@ void FirmwareUpgrade::RunControlUnitUpgrade() {
       }
       ReadUnitStatus(m_session);
       if (m_upgradeWait.over(now(), kUpgradeWaitMs)) {
+        // A unit writing its flash may be quiet for a while, and the command
+        // may not have reached it: the same command goes again, with its
+        // sequence number, so a unit that has it already does nothing new.
         m_upgradeWait.restart(now());
-        s.m_nUpgradeCtlState = 1;
-        if (++m_nUpgradeFailures > kControlUnitFailureLimit) AbortUpgrade();
+        if (++m_nUpgradeFailures > kControlUnitFailureLimit) {
+          AbortUpgrade();
+          break;
+        }
+        RepeatFinalCommand(false);
       }
       break;
     default:
@@ -311,12 +356,14 @@ void FirmwareUpgrade::RunPanelUpgrade() {
     case 3:
       m_uploadsSeen = link.listUploadsDone();
       m_completedSeen = link.listUploadsCompleted();
+      m_chunksSeen = link.statistics().listChunksAcknowledged;
       ShortCommand(unit_command::kUpgradeStep34);
       m_upgradeWait.restart(now());
       s.m_nUpgradePanelState = 4;
       break;
     case 4: {
       const bool uploaded = link.listUploadsDone() != m_uploadsSeen;
+      if (FetchMoved()) m_upgradeWait.restart(now());
       if (uploaded && s.hasFlag(LF_POLL_PENDING) && !acknowledged(true))
         s.clearFlag(LF_POLL_PENDING);
       if (uploaded && !BlockDelivered()) {
@@ -329,7 +376,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
           if (m_nUpgradeSent < m_nUpgradeTotal) {
             s.m_nUpgradePanelState = 2;
           } else {
-            ShortCommand(unit_command::kUpgradeStep35);
+            IssueFinalCommand(true);
             m_upgradeWait.restart(now());
             s.m_nUpgradePanelState = 5;
           }
@@ -343,7 +390,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
       break;
     }
     case 5:
-      if (acknowledged(true)) {
+      if (finalAcknowledged(true)) {
         const bool ok = result(true) == 0;
         Finish(true);
         m_session.beep();
@@ -360,7 +407,7 @@ void FirmwareUpgrade::RunPanelUpgrade() {
       }
       ReadUnitStatus(m_session);
       if (m_upgradeWait.over(now(), kUpgradeWaitMs)) {
-        ShortCommand(unit_command::kUpgradeStep35);
+        m_upgradeWait.restart(now());
         if (++m_nUpgradeFailures > 3) {
           // The panel restarts on its own once it has its firmware and may not
           // answer the final command any more.
@@ -369,7 +416,9 @@ void FirmwareUpgrade::RunPanelUpgrade() {
           EndPanelUpgrade();
           Finish(true);
           m_outcome = UpgradeOutcome::Succeeded;
+          break;
         }
+        RepeatFinalCommand(true);
       }
       break;
     default:
@@ -409,6 +458,16 @@ void FirmwareUpgrade::AbortUpgrade() {
   m_session.host().restoreMinimisedWindow();
   if (panel) EndPanelUpgrade();
   m_outcome = UpgradeOutcome::NotSuccessful;
+}
+
+void FirmwareUpgrade::OfflineTick() {
+  if (!running()) {
+    m_offlineTicks = 0;
+    return;
+  }
+  // Nothing can reach the unit: an upgrade that waited for it forever would
+  // keep its progress window up until the device came back.
+  if (++m_offlineTicks > kUpgradeOfflineTickLimit) AbortUpgrade();
 }
 
 void FirmwareUpgrade::Cancel() {

@@ -22,6 +22,9 @@ inline constexpr int kPanelImageUnit = 1;
 inline constexpr uint32_t kUpgradeWaitMs = HeartbeatsMs(60);  // over on the 61st heartbeat
 inline constexpr int kControlUnitFailureLimit = 3;
 inline constexpr int kPanelFailureLimit = 6;
+// Heartbeats an upgrade waits for a unit that went offline (the device went
+// away, or the status reads stopped coming back), as long as a transfer does.
+inline constexpr int kUpgradeOfflineTickLimit = 61;
 
 enum class UpgradeOutcome { None, Running, Succeeded, NotSuccessful, Cancelled, Refused };
 
@@ -47,6 +50,10 @@ class FirmwareUpgrade {
   void RunPanelUpgrade();
   // Ends either upgrade after repeated failures.
   void AbortUpgrade();
+  // The PC-control step's heartbeat while the unit is offline, and while it
+  // is online: an upgrade that stays offline too long ends as not successful.
+  void OfflineTick();
+  void OnlineTick() { m_offlineTicks = 0; }
   // The Cancel button or Escape in the progress window.
   void Cancel();
 
@@ -64,11 +71,15 @@ class FirmwareUpgrade {
   void BeginBlock(bool panel);
   void Finish(bool panel);
   void ShortCommand(int code);
+  void IssueFinalCommand(bool panel);
+  void RepeatFinalCommand(bool panel);
+  bool finalAcknowledged(bool panel) const;
   void EndPanelUpgrade();
   uint8_t echo(bool panel) const;
   uint8_t result(bool panel) const;
   bool acknowledged(bool panel) const;
   bool BlockDelivered() const;
+  bool FetchMoved();
   uint32_t now() const;
   void FailedWait(bool panel, int limit);
 
@@ -85,7 +96,10 @@ class FirmwareUpgrade {
   float m_fUpgradePct = 0.0f;
   int32_t m_uploadsSeen = 0;
   int32_t m_completedSeen = 0;  // completed uploads at the same moment
+  uint32_t m_chunksSeen = 0;    // list chunks the unit had acknowledged
   bool m_descriptorQueued = false;
+  uint8_t m_finalSeq = 0;
+  int m_offlineTicks = 0;  // sequence number the final command went with
   UpgradeOutcome m_outcome = UpgradeOutcome::None;
   UpgradeBlock m_staging{};
 };

@@ -68,11 +68,13 @@ void PcControl::PcControlStep() {
   if (!s.m_bOnline) {
     m_autoLoadDue = false;  // the next connection decides again
     m_transfer.OfflineTick();
+    m_upgrade.OfflineTick();
     ConnectStep();
     OfflinePurgeStep(m_session);
     return;
   }
   m_transfer.OnlineTick();
+  m_upgrade.OnlineTick();
   CheckCommandAcknowledgement(m_session);
   const bool busy = s.transferActive() || s.upgradeActive();
   StepRunningMachines();

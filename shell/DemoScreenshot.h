@@ -16,7 +16,9 @@ class CMainFrame;
 // and warnings the demo unit was given, "faultlog" the Fault Log over it,
 // "diagnostics" and "comm" the two service windows over it;
 // "reports" the Reports dialog with a program list typed and "preview" the
-// print preview of the Project Information report.
+// print preview of the Project Information report; "setup" and "moresetup"
+// the two setup pages of the sample project opened beside the unit's, and
+// "sendask" the question before a send of fewer programs than the unit holds.
 void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what = "main",
                                  int timeoutMs = 90000);
 

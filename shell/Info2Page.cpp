@@ -44,6 +44,15 @@ CInfo2Page::CInfo2Page(CMorletDoc& doc, SetupLink& link, QWidget* parent)
     optionsLayout->addWidget(c);
     connect(c, &QCheckBox::clicked, this, [this] { store(); });
   }
+  // The page reads and writes these in the unit's control block; a
+  // technician who saves the project must not expect them in the file.
+  auto* unitSettings = new QLabel(
+      "These options and the remote inputs and outputs are settings of the unit, not of the project: they are "
+      "not saved in the project file.",
+      options);
+  unitSettings->setObjectName("IDC_UNIT_SETTINGS_NOTE");
+  unitSettings->setWordWrap(true);
+  optionsLayout->addWidget(unitSettings);
   grid->addWidget(options, 0, 0, 1, 2);
   grid->addWidget(radioGroup(this, "Remote Inputs", {"Unit Disable", "Purge All", "Purge Select", "Reset Palletizing"},
                              {"IDC_IN_DISABLE", "IDC_IN_PURGE_ALL", "IDC_IN_PURGE_SELECT", "IDC_IN_RESET_PALLET"},
@@ -108,6 +117,8 @@ void CInfo2Page::onSetActive() {
     m_alarmSpeed->setText(QString::number(doc.m_wAlarmSpeed / 10.0));
     m_disableSpeed->setText(QString::number(disable / 10.0));
   }
+  m_shownAlarm = m_alarmSpeed->text();
+  m_shownDisable = m_disableSpeed->text();
   const uint8_t b0 = m_link.controlByte(0);
   m_latch->setChecked(b0 & kCbWarningsLatch);
   m_remoteRecall->setChecked(b0 & kCbRemoteRecall);
@@ -120,18 +131,21 @@ void CInfo2Page::onSetActive() {
 
 bool CInfo2Page::store() {
   const double maxSpeed = english() ? kMaxEnglishSpeed : kMaxMetricSpeed;
+  const bool alarmTyped = m_alarmSpeed->text() != m_shownAlarm;
+  const bool disableTyped = m_disableSpeed->text() != m_shownDisable;
   double alarm = 0, disable = 0;
-  if (!validateNumber(m_alarmSpeed, 0, maxSpeed, &alarm)) return false;
-  if (!validateNumber(m_disableSpeed, 0, maxSpeed, &disable)) return false;
+  if (alarmTyped && !validateNumber(m_alarmSpeed, 0, maxSpeed, &alarm)) return false;
+  if (disableTyped && !validateNumber(m_disableSpeed, 0, maxSpeed, &disable)) return false;
   CMorletDoc& doc = document();
-  // Both speeds as the document keeps them, in 0.1 m/min.
-  double alarmDm, disableDm;
+  // Both speeds as the document keeps them, in 0.1 m/min; one left as shown
+  // is the document's own.
+  double alarmDm = doc.m_wAlarmSpeed, disableDm = doc.m_fDisableSpeed;
   if (english()) {
-    alarmDm = FtMinToDmMin(dropFraction(alarm));
-    disableDm = FtMinToDmMin(dropFraction(disable));
+    if (alarmTyped) alarmDm = FtMinToDmMin(dropFraction(alarm));
+    if (disableTyped) disableDm = FtMinToDmMin(dropFraction(disable));
   } else {
-    alarmDm = alarm * 10;
-    disableDm = disable * 10;
+    if (alarmTyped) alarmDm = alarm * 10;
+    if (disableTyped) disableDm = disable * 10;
   }
   const uint16_t reenable = m_reenable->checkedId() == 1 ? 1 : 0;
   if (std::abs(doc.m_wAlarmSpeed - alarmDm) > 1 || std::abs(doc.m_fDisableSpeed - disableDm) > 1 ||
@@ -139,8 +153,9 @@ bool CInfo2Page::store() {
     doc.SetModifiedFlag(true);
     m_link.markSendPending();
   }
-  doc.m_wAlarmSpeed = dropFraction(alarmDm);
-  doc.m_fDisableSpeed = english() ? static_cast<float>(dropFraction(disableDm)) : static_cast<float>(disableDm);
+  if (alarmTyped) doc.m_wAlarmSpeed = dropFraction(alarmDm);
+  if (disableTyped)
+    doc.m_fDisableSpeed = english() ? static_cast<float>(dropFraction(disableDm)) : static_cast<float>(disableDm);
   doc.m_wReenableMode = reenable;
   uint8_t b0 = m_link.controlByte(0);
   b0 = withBit(b0, kCbWarningsLatch, m_latch->isChecked());

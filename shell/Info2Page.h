@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include "shell/ProjectPage.h"
 
 class QButtonGroup;
@@ -39,6 +41,11 @@ class CInfo2Page : public ProjectPage {
   QLabel* m_alarmUnit;
   QLabel* m_disableUnit;
   QLabel* m_reenablePicture;
+  // The speeds' texts as the page last showed them: a speed left as shown
+  // keeps the document's exact value (the way back from ft/min, or from a
+  // whole number shown for 0.1 m/min, would change it).
+  QString m_shownAlarm;
+  QString m_shownDisable;
 };
 
 }  // namespace zelvane

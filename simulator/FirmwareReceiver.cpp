@@ -1,5 +1,6 @@
 #include "simulator/FirmwareReceiver.h"
 
+#include <cstdio>
 #include <span>
 
 namespace unitsim {
@@ -58,6 +59,9 @@ void FirmwareReceiver::begin() {
   active_ = true;
   spoiled_ = false;
   missing_ = false;
+  missingAt_.reset();
+  lastEnd_.reset();
+  holes_.clear();
   blocks_ = 0;
   dataBytes_ = 0;
   lastError_.clear();
@@ -75,29 +79,47 @@ std::string FirmwareReceiver::take(const ListImage& block, bool reported) {
   }
   ++blocks_;
   dataBytes_ += bytes;
-  missing_ = false;
+  std::optional<uint32_t> start, end;
   for (const std::size_t packet : {std::size_t(0), kPacket2}) {
     if (block[packet + 0x104] == 0) continue;
     const uint32_t address =
         uint32_t(block[packet + 0x101]) << 16 | uint32_t(block[packet + 0x102]) << 8 | block[packet + 0x103];
     for (uint32_t i = 0; i < 256; ++i) received_[address + i] = block[packet + i];
+    if (!start) start = address;
+    end = address + 256;
   }
+  if (missing_) {
+    // A block that starts past the missing one means the station went on
+    // without sending it again.
+    if (missingAt_ && *start > *missingAt_) holes_.push_back(*missingAt_);
+    missing_ = false;
+  }
+  lastEnd_ = end;
   return {};
 }
 
-// A block that never arrived leaves a hole until the station sends a block
-// again: a station that notices the broken fetch repeats that block (and a
-// station that went on with the next one instead leaves a hole in the
-// installed image, which is what a test comparing images sees).
+// A block that never arrived leaves a hole until the station sends it again.
+// A station that went on with the next block instead would leave the unit
+// with part of its firmware: the end command says so.
 void FirmwareReceiver::lost(const std::string& why) {
+  if (!missing_) missingAt_ = lastEnd_;
   missing_ = true;
   lastError_ = why;
 }
 
 bool FirmwareReceiver::finish() {
-  const bool good = active_ && !spoiled_ && !missing_ && blocks_ > 0;
-  if (!active_) lastError_ = "no upgrade was started";
-  else if (blocks_ == 0 && lastError_.empty()) lastError_ = "no block arrived";
+  // A hole some later block covered after all is no hole.
+  std::erase_if(holes_, [this](uint32_t address) { return received_.count(address) != 0; });
+  const bool good = active_ && !spoiled_ && !missing_ && holes_.empty() && blocks_ > 0;
+  if (!active_) {
+    lastError_ = "no upgrade was started";
+  } else if (blocks_ == 0 && lastError_.empty()) {
+    lastError_ = "no block arrived";
+  } else if (!holes_.empty()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "the image has no data at 0x%06X", unsigned(holes_.front()));
+    lastError_ = text;
+  }
   active_ = false;
   if (good) installed_ = std::move(received_);
   received_.clear();

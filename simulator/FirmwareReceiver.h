@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "simulator/ByteMap.h"
 
@@ -22,11 +24,14 @@ class FirmwareReceiver {
   // else why it is not. A damaged block spoils the session unless the
   // refusal reaches the station (`reported`), which then sends it again.
   std::string take(const ListImage& block, bool reported = false);
-  // A block the station announced never arrived; the next good block is
-  // taken as that block sent again.
+  // A block the station announced never arrived whole. The blocks of an
+  // image come in address order, so the missing one starts where the last
+  // good block ended: the next good block fills the hole only when it starts
+  // there or before (the same block sent again); one that starts beyond it
+  // leaves the hole for good.
   void lost(const std::string& why);
   // The end command: true when every block was good, at least one came, and
-  // none is still missing.
+  // no address of the image is missing.
   bool finish();
   void abandon() { active_ = false; }
 
@@ -46,7 +51,12 @@ class FirmwareReceiver {
  private:
   bool active_ = false;
   bool spoiled_ = false;
-  bool missing_ = false;  // a fetch broke off and no block came since
+  bool missing_ = false;  // a fetch broke off and no good block came since
+  // Where the missing block starts: the end of the last good block (unknown
+  // before the first one).
+  std::optional<uint32_t> missingAt_;
+  std::optional<uint32_t> lastEnd_;
+  std::vector<uint32_t> holes_;  // addresses no block ever filled
   int blocks_ = 0;
   long dataBytes_ = 0;
   std::string lastError_;

@@ -17,7 +17,9 @@ bool CanPlace(const std::vector<CBead>& beads, int i, float origin, float length
               float extentMin) {
   const int count = static_cast<int>(beads.size());
   if (i < 0 || i >= count) return false;
-  if (!(length >= limits.minLength)) return false;  // also refuses NaN
+  // NaN passes every comparison below as "not too close": refused first.
+  if (!std::isfinite(origin) || !std::isfinite(length)) return false;
+  if (!(length >= limits.minLength)) return false;
   if (origin + length > limits.maxEnd) return false;
   if (i + 1 < count && origin + length > beads[i + 1].m_fOrigin - limits.gap) return false;
   if (i > 0 && beads[i - 1].m_fOrigin + beads[i - 1].m_fLength + limits.gap > origin) return false;
@@ -28,7 +30,8 @@ bool CanPlace(const std::vector<CBead>& beads, int i, float origin, float length
 InsertPlace FindInsertPlace(const std::vector<CBead>& beads, float origin, float length, const BeadLimits& limits,
                             float extentMin) {
   if (static_cast<int>(beads.size()) >= CChannel::kMaxBeads) return {InsertRefusal::LimitReached, -1};
-  if (!(length >= limits.minLength)) return {InsertRefusal::InvalidBead, -1};
+  if (!std::isfinite(origin) || !std::isfinite(length) || !(length >= limits.minLength))
+    return {InsertRefusal::InvalidBead, -1};
   if (!(origin >= extentMin) || origin + length > limits.maxEnd) return {InsertRefusal::NoPosition, -1};
   if (beads.empty()) return {InsertRefusal::None, 0};
   int position = static_cast<int>(beads.size());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/Conversions.h"
+#include "model/NumberText.h"
 
 namespace zelvane {
 
@@ -29,17 +30,13 @@ RulerStep AutoRulerStep(double pixelsPerUnit, int neededPixels) {
 }
 
 std::string RulerWidestLabel(float maximum) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%0.0f", std::floor(static_cast<double>(maximum)));
-  return text;
+  return FormatNumberText("%0.0f", std::floor(static_cast<double>(maximum)));
 }
 
 namespace {
 std::string labelOf(double v) {
   // The whole-number part of the text with four decimals, sign kept.
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", v);
-  std::string s(text);
+  const std::string s = FormatFixed(v, 4);
   return s.substr(0, s.find('.'));
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // least length, the end of the axis, the 24-bead limit, and snapping.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "editors/editing/BeadPlacement.h"
@@ -11,6 +12,8 @@ using namespace zelvane;
 
 namespace {
 const std::vector<CBead> kTwoBeads{{10, 10}, {40, 10}};  // 10..20 and 40..50
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 struct InsertCase {
   const char* name;
@@ -53,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"ShorterThanAMillimetre", 0, {}, 5, 0.9f, InsertRefusal::InvalidBead, -1},
         InsertCase{"TenthOfAnInch", 1, {}, 5, 0.1f, InsertRefusal::None, 0},
         InsertCase{"UnderATenthOfAnInch", 1, {}, 5, 0.09f, InsertRefusal::InvalidBead, -1},
-        InsertCase{"NotANumber", 0, {}, 5, std::numeric_limits<float>::quiet_NaN(), InsertRefusal::InvalidBead, -1},
+        InsertCase{"NotANumber", 0, {}, 5, kNaN, InsertRefusal::InvalidBead, -1},
+        InsertCase{"OriginNotANumber", 0, kTwoBeads, kNaN, 5, InsertRefusal::InvalidBead, -1},
+        InsertCase{"InfiniteLength", 1, {}, 5, kInf, InsertRefusal::InvalidBead, -1},
         InsertCase{"TheTwentyFifthBead", 0, full(), 500, 5, InsertRefusal::LimitReached, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -69,6 +74,13 @@ TEST(CanPlace, KeepsTheGapTheLeastLengthAndTheAxisStart) {
       {1, 9990, 10, true},
       {1, 9990.5f, 10, false},
       {2, 60, 5, false},    // no such bead
+      // Not a number passes every "too close" comparison; no bead may hold one.
+      {0, kNaN, 10, false},
+      {1, kNaN, 10, false},
+      {1, 30, kNaN, false},
+      {1, kInf, 10, false},
+      {0, -kInf, 10, false},
+      {1, 30, kInf, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CanPlace(kTwoBeads, c.index, c.origin, c.length, metric, 0.0f), c.ok)

@@ -29,6 +29,8 @@ TEST(NumEdit, LeavingTheFieldShowsTheNumberWithItsDecimals) {
   struct Case { int decimals; const char* typed; const char* shown; } cases[] = {
       {1, "12", "12.0"}, {1, "abc", "0.0"}, {1, "", "0.0"}, {0, "12.6", "13"},
       {2, "  3.14159xyz", "3.14"}, {4, "-1", "-1.0000"}, {7, "12.345", "12.345"},  // no such decimals: as typed
+      {1, "2,5", "2.5"},  // a comma typed is the decimal point
+      {1, "nan", "nan"}, {1, "-inf", "-inf"},  // left as typed: the page refuses them by name
   };
   for (const Case& c : cases) {
     edit->setDecimals(c.decimals);

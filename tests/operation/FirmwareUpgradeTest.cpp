@@ -268,3 +268,107 @@ TEST_F(UpgradeTest, BlockWhoseFetchBrokeOffIsSentAgain) {
     EXPECT_EQ(count(34), static_cast<int>(expected.size()) + 1);
   }
 }
+
+// A unit writing its flash may say nothing for a while after the final
+// command. The machine waits for that same command (it sends it again with
+// its own sequence number, which the unit has already taken) and never
+// issues a second one, which a unit done with the upgrade rightly refuses.
+// A unit that stays quiet ends the upgrade as not successful, with no
+// restart, within four waits.
+TEST_F(UpgradeTest, QuietUnitAfterTheFinalCommandGetsNoSecondOne) {
+  struct Case {
+    bool panel;
+    int quietTicks;  // heartbeats without status answers once 35 arrived
+    UpgradeOutcome outcome;
+  };
+  const Case cases[] = {
+      {false, 70, UpgradeOutcome::Succeeded},   // 14 s
+      {true, 70, UpgradeOutcome::Succeeded},
+      {false, 100000, UpgradeOutcome::NotSuccessful},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.panel ? "panel" : "control unit") + ", quiet " + std::to_string(c.quietTicks));
+    player = UnitPlayer{link};
+    host.clearMessages();
+    int finals = 0;
+    player.result = [&](const PlayedCommand& played) -> uint8_t {
+      if (played.code != 35) return 0;
+      return ++finals == 1 ? 0 : 3;  // no upgrade runs any more
+    };
+    writeFirmware(c.panel ? kPanelFirmwareName : kControlUnitFirmwareName, FirmwareText(40));
+    if (c.panel) {
+      host.script({Answer::Yes, Answer::Yes});
+      ASSERT_TRUE(upgrade.StartPanelUpgrade());
+    } else {
+      host.script({Answer::Yes});
+      ASSERT_TRUE(upgrade.StartControlUnitUpgrade());
+    }
+    int ticks = 0;
+    int quietFrom = -1;
+    while (upgrade.running() && ticks < 2000) {
+      upgrade.Step();
+      player.play();
+      if (quietFrom < 0 && count(35) > 0) quietFrom = ticks;
+      player.answerReads = quietFrom < 0 || ticks - quietFrom >= c.quietTicks;
+      clock.advance(200);
+      ++ticks;
+    }
+    EXPECT_EQ(upgrade.outcome(), c.outcome) << host.lastMessage().title;
+    EXPECT_EQ(count(35), 1);
+    EXPECT_EQ(count(37), c.outcome == UpgradeOutcome::Succeeded ? 1 : 0);
+    if (c.outcome == UpgradeOutcome::NotSuccessful) {
+      EXPECT_EQ(host.lastMessage().title, "Firmware Upgrade Not Successful");
+      EXPECT_LT(ticks - quietFrom, 4 * 61 + 20);
+    }
+  }
+}
+
+// A unit that went away (its device gone, or offline after unanswered reads)
+// ends the upgrade after as long as a transfer would wait, with the failure
+// message; coming back within that time lets it go on.
+TEST_F(UpgradeTest, UpgradeEndsWhenTheUnitStaysOffline) {
+  writeFirmware(kControlUnitFirmwareName, FirmwareText(200));
+  host.script({Answer::Yes});
+  ASSERT_TRUE(upgrade.StartControlUnitUpgrade());
+  run(8);
+  ASSERT_TRUE(upgrade.running());
+  // Offline ticks as the PC-control step gives them: the machines are not stepped.
+  for (int i = 0; i < kUpgradeOfflineTickLimit; ++i) upgrade.OfflineTick();
+  upgrade.OnlineTick();
+  for (int i = 0; i < kUpgradeOfflineTickLimit; ++i) upgrade.OfflineTick();
+  EXPECT_TRUE(upgrade.running()) << "back online in time: the upgrade goes on";
+  upgrade.OfflineTick();
+  EXPECT_FALSE(upgrade.running());
+  EXPECT_EQ(upgrade.outcome(), UpgradeOutcome::NotSuccessful);
+  EXPECT_EQ(host.lastMessage().title, "Firmware Upgrade Not Successful");
+  EXPECT_FALSE(upgrade.progress().visible);
+}
+
+// On a noisy line one block's fetch can take longer than the wait for it.
+// While the unit goes on acknowledging chunks the fetch is moving and is
+// waited for; a fetch that takes as long without a chunk is given up.
+TEST_F(UpgradeTest, SlowFetchThatKeepsMovingIsWaitedFor) {
+  for (bool moving : {true, false}) {
+    SCOPED_TRACE(moving ? "chunks acknowledged" : "no chunk acknowledged");
+    player = UnitPlayer{link};
+    player.uploadTicks = 80;  // 16 s
+    const std::string text = FirmwareText(40);
+    writeFirmware(kControlUnitFirmwareName, text);
+    host.script({Answer::Yes});
+    ASSERT_TRUE(upgrade.StartControlUnitUpgrade());
+    LinkStatistics statistics;
+    for (int ticks = 0; upgrade.running() && ticks < 3000; ++ticks) {
+      upgrade.Step();
+      player.play();
+      if (moving && player.uploading()) ++statistics.listChunksAcknowledged;
+      link.setStatistics(statistics);
+      clock.advance(200);
+    }
+    if (moving) {
+      EXPECT_EQ(upgrade.outcome(), UpgradeOutcome::Succeeded);
+      EXPECT_EQ(count(34), static_cast<int>(ExpectedBlocks(text).size()));
+    } else {
+      EXPECT_EQ(upgrade.outcome(), UpgradeOutcome::NotSuccessful);
+    }
+  }
+}

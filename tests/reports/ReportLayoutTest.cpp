@@ -6,6 +6,7 @@
 #include "ReportTestSupport.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportText.h"
+#include "tests/support/CommaLocale.h"
 
 using namespace zelvane;
 using reporttest::Find;
@@ -380,3 +381,46 @@ TEST(ReportDates, FooterDatesAndTheDatesACommandLineTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every report of an English project with Dot beads, its decimals included,
+// as the text the companion prints.
+std::string AllReportsText() {
+  CMorletDoc doc = reporttest::ProjectWithPrograms(2, CMorletDoc::kEnglish);
+  doc.m_wAlarmSpeed = 1500;
+  CChannel& gun1 = doc.m_programs[1].m_channels[0];
+  gun1.m_wBeadType = CChannel::kDot;
+  gun1.m_fOnTime = 15;
+  gun1.m_fInterval = 100;
+  gun1.m_beads.emplace_back(2.5f, 1.5f);
+  std::ostringstream text;
+  for (ReportType type : {ReportType::kSummary, ReportType::kProject, ReportType::kProgram})
+    WriteReportText(Layout(doc, type, type == ReportType::kProgram ? std::vector<int>{1} : std::vector<int>{}), text);
+  return text.str();
+}
+
+// The first line in which two texts differ, both versions; empty when equal.
+std::string FirstDifferentLine(const std::string& a, const std::string& b) {
+  std::istringstream left(a), right(b);
+  std::string l, r;
+  while (true) {
+    const bool moreLeft = static_cast<bool>(std::getline(left, l));
+    const bool moreRight = static_cast<bool>(std::getline(right, r));
+    if (!moreLeft && !moreRight) return {};
+    if (!moreLeft || !moreRight || l != r) return l + " | " + r;
+  }
+}
+
+}  // namespace
+
+TEST(ReportFormat, ACommaDecimalDesktopPrintsTheSameReportWithDots) {
+  const std::string plain = AllReportsText();
+  ASSERT_NE(plain.find("\"2.5\""), std::string::npos) << "the bead's origin, with its decimal";
+  ASSERT_NE(plain.find("1.0 mm int"), std::string::npos);
+  CommaDecimalLocale comma;
+  ASSERT_TRUE(comma.active()) << comma.why();
+  EXPECT_EQ(FormatTime(1500), "150.0 ms");
+  EXPECT_EQ(FormatDistance(400, CMorletDoc::kEnglish), "3.9 in");
+  EXPECT_EQ(FirstDifferentLine(AllReportsText(), plain), "");
+}

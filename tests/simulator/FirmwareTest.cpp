@@ -7,11 +7,12 @@ namespace unitsim::test {
 namespace {
 
 // A block as the station builds it: packet 1 with `records` records of 16
-// bytes, packet 2 empty, each packet and the block closed by their checks.
-ListImage Block(int records, uint8_t seed) {
+// bytes at `address`, packet 2 empty, each packet and the block closed by
+// their checks.
+ListImage Block(int records, uint8_t seed, uint32_t address = 0x400000) {
   ListImage b{};
   for (int i = 0; i < records * 16; ++i) b[std::size_t(i)] = uint8_t(seed + i);
-  b[0x100] = 0x00, b[0x101] = 0x40, b[0x102] = 0x00, b[0x103] = 0x00;
+  b[0x100] = 0x00, b[0x101] = uint8_t(address >> 16), b[0x102] = uint8_t(address >> 8), b[0x103] = uint8_t(address);
   b[0x104] = 1;
   b[0x106] = 1;
   unsigned sum = 0;
@@ -113,17 +114,29 @@ TEST(Firmware, RefusedBlockIsAnsweredAndNotFetched) {
   EXPECT_EQ(u.finish(), 0);
 }
 
-// A fetch that broke off fails the upgrade unless the station sends a block
-// again before the end command.
+// A fetch that broke off fails the upgrade unless the station sends that
+// block again before the end command: a block that starts past the missing
+// one (the station went on) leaves a hole the end command finds.
 TEST(Firmware, BrokenFetchNeedsTheBlockAgain) {
-  for (bool sentAgain : {false, true}) {
-    SCOPED_TRACE(sentAgain ? "sent again" : "not sent again");
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> after;  // blocks of 16 records taken after the loss
+    bool complete;
+  };
+  const Case cases[] = {
+      {"nothing after the loss", {}, false},
+      {"the missing block sent again", {0x400100, 0x400200}, true},
+      {"the station went on", {0x400200, 0x400300}, false},
+      {"the block before sent again, then the missing one", {0x400000, 0x400100}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     FirmwareReceiver receiver;
-    EXPECT_EQ(receiver.take(Block(16, 1)), "");
+    EXPECT_EQ(receiver.take(Block(16, 1, 0x400000)), "");
     receiver.lost("firmware block: the station stopped sending the list");
-    if (sentAgain) EXPECT_EQ(receiver.take(Block(16, 2)), "");
-    EXPECT_EQ(receiver.finish(), sentAgain);
-    EXPECT_EQ(receiver.installed().empty(), !sentAgain);
+    for (uint32_t address : c.after) EXPECT_EQ(receiver.take(Block(16, 2, address)), "");
+    EXPECT_EQ(receiver.finish(), c.complete) << receiver.lastError();
+    EXPECT_EQ(receiver.installed().empty(), !c.complete);
   }
 }
 

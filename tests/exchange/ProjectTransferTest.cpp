@@ -258,7 +258,7 @@ TEST_P(TransferTest, ProgramNumbersWithAGapAreNotSent) {
   transfer.StartProgramSend(2);
   runTransfer();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
-  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9}));
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9, 8}));  // 8: the program read back
   EXPECT_EQ(player.commands.front().p1, 2);
 }
 

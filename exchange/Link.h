@@ -42,6 +42,11 @@ class Link {
   // How many of those completed (the unit acknowledged every chunk); an ended
   // upload that did not complete is a fetch that broke off.
   virtual int32_t listUploadsCompleted() = 0;
+  // How many uploads have begun; ahead of listUploadsDone while one runs.
+  virtual int32_t listUploadsStarted() = 0;
+  // How many ended uploads met trouble (a chunk sent again, an answer missing
+  // or not the awaited acknowledgement): their lists may not have been kept.
+  virtual int32_t listUploadsTroubled() = 0;
   // Port and traffic figures; a link that cannot tell reports a closed port.
   virtual LinkStatistics statistics() { return {}; }
 };

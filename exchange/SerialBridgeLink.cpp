@@ -49,6 +49,8 @@ void SerialBridgeLink::newMap(uint8_t* map) { NewMap(map); }
 int32_t SerialBridgeLink::listUploadsDone() { return ListUploadsDone(); }
 
 int32_t SerialBridgeLink::listUploadsCompleted() { return ListUploadsCompleted(); }
+int32_t SerialBridgeLink::listUploadsStarted() { return ListUploadsStarted(); }
+int32_t SerialBridgeLink::listUploadsTroubled() { return ListUploadsTroubled(); }
 
 LinkStatistics SerialBridgeLink::statistics() {
   SerialBridgeStatistics raw{};

@@ -31,6 +31,8 @@ class SerialBridgeLink : public Link {
   void newMap(uint8_t* map) override;
   int32_t listUploadsDone() override;
   int32_t listUploadsCompleted() override;
+  int32_t listUploadsStarted() override;
+  int32_t listUploadsTroubled() override;
   LinkStatistics statistics() override;
 
  private:

@@ -149,8 +149,10 @@ void LinkEngine::listRequested(const Record& request) {
   // The last chunk of a list is always numbered FF, also when it is the only one.
   uint8_t sequence = total == size ? kFinalChunk : 0;
   int unansweredRounds = 0;
+  bool troubled = false;
   uint8_t bytes[255];
   std::string chunk, expected, frame;
+  shared_.uploadsStarted.fetch_add(1);
 
   while (total != 0 && running()) {
     if (!shared_.memory.readList(plan->start + sent, size, bytes)) break;  // the list was replaced
@@ -160,12 +162,16 @@ void LinkEngine::listRequested(const Record& request) {
     write(chunk);
     bool answered = false;
     for (int wait = 0; wait < kAckWaits && running(); ++wait) {
-      if (!receiveCounted(frame)) continue;
+      if (!receiveCounted(frame)) {
+        troubled = true;
+        continue;
+      }
       if (frame == expected) {
         shared_.counters.soundFrame();
         answered = true;
         break;
       }
+      troubled = true;
       write(frame);  // not ours to answer: it travels on
     }
     if (answered) {
@@ -185,6 +191,7 @@ void LinkEngine::listRequested(const Record& request) {
   port_->discardInput();
   if (total == 0 && requester == kPanelStation) write("[:012F644C0080049C]");
   if (total == 0) shared_.uploadsCompleted.fetch_add(1);
+  if (troubled || total != 0) shared_.uploadsTroubled.fetch_add(1);
   shared_.uploadsDone.fetch_add(1);
   pause(kCyclePause);
 }

@@ -29,6 +29,8 @@ struct LinkShared {
   std::atomic<bool>& pollAnswer;        // once on, stays on
   std::atomic<int32_t>& uploadsDone;
   std::atomic<int32_t>& uploadsCompleted;
+  std::atomic<int32_t>& uploadsStarted;
+  std::atomic<int32_t>& uploadsTroubled;
   LinkCounters& counters;
 };
 

@@ -32,6 +32,8 @@ struct Library {
   std::atomic<bool> pollAnswer{false};
   std::atomic<int32_t> uploadsDone{0};
   std::atomic<int32_t> uploadsCompleted{0};
+  std::atomic<int32_t> uploadsStarted{0};
+  std::atomic<int32_t> uploadsTroubled{0};
   // For the statistics export: what the port was opened and set up with, and
   // what the link thread has counted since.
   LinkCounters counters;
@@ -107,6 +109,7 @@ uint8_t* NewMap(uint8_t* map) {
   if (!lib.engine) {
     lib.engine = std::make_unique<LinkEngine>(
         LinkShared{lib.ports, lib.memory, lib.queue, lib.pollAnswer, lib.uploadsDone, lib.uploadsCompleted,
+                   lib.uploadsStarted, lib.uploadsTroubled,
                    lib.counters});
     lib.engine->start();
   }
@@ -206,6 +209,8 @@ void SetMessageHandler(void (*handler)(const char*, const char*, void*), void* c
 
 int32_t ListUploadsDone(void) { return Lib().uploadsDone.load(); }
 int32_t ListUploadsCompleted(void) { return Lib().uploadsCompleted.load(); }
+int32_t ListUploadsStarted(void) { return Lib().uploadsStarted.load(); }
+int32_t ListUploadsTroubled(void) { return Lib().uploadsTroubled.load(); }
 
 int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
   // A caller built against the first version knows the fields up to writesFailed.

@@ -94,6 +94,17 @@ SERIALBRIDGE_API int32_t ListUploadsDone(void);
  * ended count grow and this one stay knows the unit's fetch broke off and its
  * list never arrived whole. */
 SERIALBRIDGE_API int32_t ListUploadsCompleted(void);
+/* The number of list uploads begun (the first chunk about to go out). While
+ * it is ahead of ListUploadsDone an upload is running: the list buffer is
+ * being read and whatever is queued now is swept away at its end. */
+SERIALBRIDGE_API int32_t ListUploadsStarted(void);
+/* The number of ended uploads that met trouble on the way: a chunk sent
+ * again, or an answer that was missing or not the awaited acknowledgement
+ * (a repeated one, say). An acknowledgement only says that the requester
+ * saw the chunk, not that it kept it: a requester that gave up its fetch
+ * still acknowledges what follows. A caller that must know the list arrived
+ * reads it back after such an upload. It grows before ListUploadsDone does. */
+SERIALBRIDGE_API int32_t ListUploadsTroubled(void);
 
 /* What the link has done since the port was last opened, for a
  * diagnostics window. The caller sets `size` to sizeof(SerialBridgeStatistics)

@@ -37,16 +37,18 @@ fi
 
 # The table of targeted frame losses (one frame of each kind lost on purpose,
 # two companion runs a case) runs in the full build only, many cases at a
-# time: they wait on the line, not on the processor (about 2 minutes).
+# time: they wait on the line, not on the processor (about 2 minutes). So
+# does the random-loss table (get, send and upgrade at 5 % and 10 % loss, ten
+# seeds a case, each case running five seeds at a time).
 echo "=== tests: sanitizers (address, undefined)"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE targeted
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'targeted|randomloss'
 echo "=== tests: sanitizer (thread)"
 # The end-to-end tests (zelvanectl and unitsim as child processes, a minute
 # each) run in the other two builds only, which keeps this pass short; the
 # link thread against unitsim is still covered here by the pty tests.
-"${tsan_prefix[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE 'integration|targeted'
+"${tsan_prefix[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE 'integration|targeted|randomloss'
 echo "=== tests: full build"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE targeted
+ctest --test-dir build --output-on-failure -j "$jobs" -LE 'targeted|randomloss'
 
 # The GUI toolkit hands the desktop's number format to the C library at
 # start-up. The editors and the reports run once more under a desktop
@@ -67,3 +69,5 @@ for binary in editing_tests editor_widget_tests report_layout_tests report_gui_t
 done
 echo "=== tests: targeted frame losses"
 ctest --test-dir build --output-on-failure -j 13 -L targeted
+echo "=== tests: random frame losses"
+ctest --test-dir build --output-on-failure -j 3 -L randomloss

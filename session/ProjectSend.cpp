@@ -49,6 +49,10 @@ void ProjectTransfer::SendProjectToUnit() {
 void ProjectTransfer::BeginSend() {
   LinkState& s = m_session.state();
   m_nExpectedPrograms = m_wXferCount;
+  m_checkPrograms.reset();
+  m_checkSetup = false;
+  m_checking = -1;
+  m_bResending = false;
   s.m_bProjectObtained = true;
   s.m_nSendState = m_wXferCount != 0 ? 1 : 6;
   m_wXferProgram = 1;
@@ -67,6 +71,13 @@ void ProjectTransfer::StartProgramSend(int position) {
   m_wXferProgram = static_cast<uint16_t>(position);
   m_wXferCount = 1;
   m_nExpectedPrograms = position;
+  // One program sent on its own is always read back: the unit may already
+  // hold as many programs as before, so its count tells nothing.
+  m_checkPrograms.reset();
+  if (position <= kMaxUnitPrograms) m_checkPrograms.set(static_cast<std::size_t>(position));
+  m_checkSetup = false;
+  m_checking = -1;
+  m_bResending = false;
   // A stale flag from an earlier project send would switch the unit to the
   // factory program at the end of this one.
   m_bUnitHasMore = false;
@@ -114,11 +125,15 @@ void ProjectTransfer::SendProjectStep() {
       }
       break;
     case 1:
+      // Nothing touches the list or the queue while the unit still fetches
+      // (a restart can come while an earlier upload runs).
+      if (UploadRunning()) break;
       RegisterList();
       m_xferWait.restart(now());
       st = 2;
       break;
     case 2:
+      if (UploadRunning()) break;
       link.listStatus(true);
       // The program went away under the send (the project was edited or
       // closed): the buffer still holds the image before, which must not go
@@ -132,8 +147,8 @@ void ProjectTransfer::SendProjectStep() {
       break;
     case 3:
     case 8:
-      m_uploadsBefore = link.listUploadsDone();
-      m_completedBefore = link.listUploadsCompleted();
+      if (UploadRunning()) break;
+      NoteUploadStart();
       if (st == 3)
         IssueUnitCommand(m_session, unit_command::kTakeProgram, m_wXferProgram);
       else
@@ -143,6 +158,17 @@ void ProjectTransfer::SendProjectStep() {
       ++st;
       break;
     case 4:
+      if (UploadRunning()) {
+        m_xferWait.restart(now());
+        break;
+      }
+      if (link.listUploadsDone() != m_uploadsBefore) {
+        // An upload of an earlier try ended after the command was queued and
+        // took the queue with it: the same block goes again (same sequence
+        // number, so a unit that had it does not take it twice).
+        NoteUploadStart();
+        if (!CommandAcknowledged(m_session)) SendControlBlock(m_session);
+      }
       if (WaitForAcknowledgement(st, 1)) {
         // The unit fetches the program after this announcement.
         link.sendPacket(TransferDescriptorRecord(m_session.selectedUnit()));
@@ -153,7 +179,12 @@ void ProjectTransfer::SendProjectStep() {
     case 9:
       // The setup list needs no announcement: the unit fetches it right after
       // taking the command, and the end of that upload empties the queue, so
-      // a status read queued meanwhile is asked again at once.
+      // a status read queued meanwhile is asked again at once. While the
+      // fetch runs no answer can come: the wait starts again after it.
+      if (UploadRunning()) {
+        m_xferWait.restart(now());
+        break;
+      }
       if (link.listUploadsDone() != m_uploadsBefore && !CommandAcknowledged(m_session))
         s.clearFlag(LF_POLL_PENDING);
       if (WaitForAcknowledgement(st, 8)) {
@@ -163,8 +194,15 @@ void ProjectTransfer::SendProjectStep() {
       break;
     case kSendAwaitProgramUpload:
       if (WaitForUpload(st, 1)) {
-        ++s.m_wXferDone;
         m_nXferRetries = 0;
+        if (m_bResending) {
+          // A program sent again after its check: check it again.
+          m_bResending = false;
+          m_xferWait.restart(now());
+          st = kSendVerifyNext;
+          break;
+        }
+        ++s.m_wXferDone;
         if (m_wXferProgram >= m_wXferCount) {
           m_sendSettle.restart(now());
           st = 5;
@@ -178,10 +216,12 @@ void ProjectTransfer::SendProjectStep() {
       if (m_sendSettle.over(now(), kSendSettleMs)) st = 6;
       break;
     case 6:
+      if (UploadRunning()) break;
       RegisterList();
       st = 7;
       break;
     case 7: {
+      if (UploadRunning()) break;
       link.listStatus(true);
       EncodeSetupImage(m_session);
       {
@@ -206,13 +246,41 @@ void ProjectTransfer::SendProjectStep() {
       // that lost one is not reported complete.
       ReadUnitStatus(m_session);
       if (s.hasFlag(LF_STATUS_COMPLETE)) {
-        if (UnitProgramCount() >= m_nExpectedPrograms)
-          FinishSend();
-        else
+        if (UnitProgramCount() >= m_nExpectedPrograms) {
+          m_xferWait.restart(now());
+          st = kSendVerifyNext;
+        } else {
           TransferFailed();
+        }
       } else if (m_xferWait.over(now(), kXferWaitMs)) {
         TransferFailed();
       }
+      break;
+    case kSendVerifyNext:
+      if (UploadRunning() || RetriesExhausted()) break;
+      if (!NextCheck()) {
+        FinishSend();
+        break;
+      }
+      StartReadBack();
+      st = kSendVerifyAcknowledged;
+      break;
+    case kSendVerifyAcknowledged:
+      if (WaitForAcknowledgement(st, kSendVerifyNext)) {
+        link.sendPacket(TransferDescriptorRecord(m_session.selectedUnit()));
+        st = kSendVerifyRequest;
+      }
+      break;
+    case kSendVerifyRequest:
+      link.sendPacket(ListRequestRecord(m_session.selectedUnit()));
+      m_xferWait.restart(now());
+      st = kSendVerifyList;
+      break;
+    case kSendVerifyList:
+      if (WaitForList(st, kSendVerifyNext)) st = kSendVerifyCompare;
+      break;
+    case kSendVerifyCompare:
+      CompareReadBack();
       break;
     default:
       st = 0;

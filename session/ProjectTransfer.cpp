@@ -83,6 +83,9 @@ bool ProjectTransfer::RetriesExhausted() {
 void ProjectTransfer::Restart(int& machineState, int phaseStart) {
   m_xferWait.restart(now());
   ++m_nXferRetries;
+  // A send phase that had to start again may have left the unit with half a
+  // list, or with its old one: what it holds is read back at the end.
+  if (m_session.state().m_nSendState != 0) MarkForCheck(phaseStart);
   machineState = phaseStart;
 }
 
@@ -97,8 +100,29 @@ bool ProjectTransfer::WaitForAcknowledgement(int& machineState, int phaseStart) 
 bool ProjectTransfer::WaitForList(int& machineState, int phaseStart) {
   if (RetriesExhausted()) return false;
   if (ListArrived()) return true;
+  // The unit sends a list chunk by chunk and tries each again on a poor
+  // line; while chunks keep coming the list is on its way, and asking for
+  // it afresh would only start it over. The wait runs from the last chunk.
+  const int16_t progress = m_session.link().listStatus(false);
+  if (progress != m_listProgress) {
+    m_listProgress = progress;
+    m_xferWait.restart(now());
+  }
   if (m_xferWait.over(now(), kXferWaitMs)) Restart(machineState, phaseStart);
   return false;
+}
+
+bool ProjectTransfer::UploadRunning() {
+  Link& link = m_session.link();
+  return link.listUploadsStarted() != link.listUploadsDone();
+}
+
+void ProjectTransfer::NoteUploadStart() {
+  Link& link = m_session.link();
+  m_uploadsBefore = link.listUploadsDone();
+  m_completedBefore = link.listUploadsCompleted();
+  m_startedBefore = link.listUploadsStarted();
+  m_troubledBefore = link.listUploadsTroubled();
 }
 
 // The link library empties its send queue when an upload ends, so nothing is
@@ -111,6 +135,9 @@ bool ProjectTransfer::WaitForUpload(int& machineState, int phaseStart) {
     // A status read queued before the upload began may have been dropped
     // with the queue; the next read starts afresh.
     m_session.state().clearFlag(LF_POLL_PENDING);
+    // Every chunk acknowledged does not mean every chunk kept: a unit that
+    // gave up its fetch on the way acknowledges the rest without storing it.
+    if (link.listUploadsTroubled() != m_troubledBefore) MarkForCheck(phaseStart);
     // A fetch that broke off leaves the unit without the list (or with its
     // old one): the phase is tried again instead of being counted as sent.
     if (link.listUploadsCompleted() == m_completedBefore) {
@@ -119,13 +146,21 @@ bool ProjectTransfer::WaitForUpload(int& machineState, int phaseStart) {
     }
     return true;
   }
+  // Once the unit fetches, the link keeps trying each chunk for longer than
+  // this wait and ends the upload by itself; starting the phase again
+  // meanwhile would rewrite the list being read and queue a command that the
+  // upload's end throws away.
+  if (link.listUploadsStarted() != m_startedBefore) {
+    m_xferWait.restart(now());
+    return false;
+  }
   if (m_xferWait.over(now(), kXferWaitMs)) Restart(machineState, phaseStart);
   return false;
 }
 
 // --- failure ----------------------------------------------------------------
 
-void ProjectTransfer::TransferFailed() {
+void ProjectTransfer::TransferFailed(const std::string& detail) {
   LinkState& s = m_session.state();
   s.m_nSendState = 0;
   s.m_nGetState = 0;
@@ -133,8 +168,9 @@ void ProjectTransfer::TransferFailed() {
   s.m_wXferDone = 0;
   m_session.beep();
   m_outcome = TransferOutcome::Failed;
-  m_session.inform("Transfer Failed!", "Project transfer failed.  Please attempt operation again. ",
-                   MessageIcon::Error);
+  std::string text = "Project transfer failed.  Please attempt operation again. ";
+  if (!detail.empty()) text += "\n\n" + detail;
+  m_session.inform("Transfer Failed!", text, MessageIcon::Error);
   m_window.okVisible = true;
   m_window.okEnabled = true;
   m_nXferRetries = 0;

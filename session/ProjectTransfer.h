@@ -4,7 +4,9 @@
 // 1..9 plus the waits that keep it safe), their start commands, the failure
 // path and the Transfer Status window's content.
 
+#include <bitset>
 #include <cstdint>
+#include <string>
 
 #include "session/StepWait.h"
 #include "session/TransferStatus.h"
@@ -29,6 +31,14 @@ inline constexpr int kSendAwaitRunProgramZero = 11;
 inline constexpr int kSendAwaitLastCommand = 12;
 inline constexpr int kSendAwaitSetupUpload = 13;
 inline constexpr int kSendCheckUnitHolds = 14;
+// Reading back what the unit holds after a send: the next program (or the
+// setup) to check, its offer's acknowledgement, the list request, the list,
+// and the comparison.
+inline constexpr int kSendVerifyNext = 15;
+inline constexpr int kSendVerifyAcknowledged = 16;
+inline constexpr int kSendVerifyRequest = 17;
+inline constexpr int kSendVerifyList = 18;
+inline constexpr int kSendVerifyCompare = 19;
 
 enum class TransferOutcome { None, Running, Complete, Failed };
 
@@ -48,7 +58,8 @@ class ProjectTransfer {
 
   void GetProjectStep();
   void SendProjectStep();
-  void TransferFailed();
+  // `detail`, when given, follows the failure message on a line of its own.
+  void TransferFailed(const std::string& detail = {});
 
   // Called by the PC-control step on every tick the link is offline while a
   // transfer runs: a transfer that stays offline too long fails.
@@ -82,6 +93,16 @@ class ProjectTransfer {
   bool WaitForAcknowledgement(int& machineState, int phaseStart);
   bool WaitForList(int& machineState, int phaseStart);
   bool WaitForUpload(int& machineState, int phaseStart);
+  // The unit is fetching a list: the buffer is being read and what is queued
+  // now goes with the queue at the upload's end.
+  bool UploadRunning();
+  void NoteUploadStart();
+  // What a send must read back before it may report success.
+  void MarkForCheck(int phaseStart);
+  bool NextCheck();
+  void StartReadBack();
+  void CompareReadBack();
+  void SendAgain();
   bool RetriesExhausted();
   void Restart(int& machineState, int phaseStart);
   bool TakeReceivedProgram(int position);
@@ -95,8 +116,18 @@ class ProjectTransfer {
   TransferStatus m_window;
   TransferOutcome m_outcome = TransferOutcome::None;
   int m_nOfflineTicks = 0;
+  int16_t m_listProgress = 0;  // the link's download status when last looked at
   int32_t m_uploadsBefore = 0;
   int32_t m_completedBefore = 0;  // the link's completed uploads at the same moment
+  int32_t m_startedBefore = 0;    // ... begun uploads
+  int32_t m_troubledBefore = 0;   // ... uploads that met trouble
+  // Programs (by position) and the setup whose upload met trouble, or that are
+  // checked anyway: read back and compared before the send may complete.
+  std::bitset<kMaxUnitPrograms + 1> m_checkPrograms;
+  bool m_checkSetup = false;
+  int m_checking = -1;       // position read back now; 0 = the setup
+  int m_nResends = 0;        // sends of the item in m_checking that did not match
+  bool m_bResending = false;  // the program phase sends one program again, then checks it
   int m_nExpectedPrograms = 0;  // the unit must hold at least this many after a send
   bool m_issuedClearRest = false;
 };

@@ -64,6 +64,20 @@ int CompareProgramImage(UnitSession& session, int position) {
   return CompareProgramImageWith(image, *program, doc->m_wUnits);
 }
 
+bool UnitHoldsProgram(UnitSession& session, int position) {
+  CMorletDoc* doc = session.host().activeProject();
+  if (!doc) return false;
+  const CProgram* program = doc->GetProgram(position);
+  if (!program) return false;
+  uint8_t received[kProgramImageSize];
+  session.readListBuffer(received);
+  if (!ProgramImagePlausible(received) || received[kProgramPosition] != position) return false;
+  uint8_t sent[kProgramImageSize];
+  BuildProgramImage(*program, ContextOf(*doc), position, sent);
+  return ProgramImageDescription(received) == ProgramImageDescription(sent) &&
+         CompareProgramImageWith(received, *program, doc->m_wUnits) == 1;
+}
+
 ProgramDecodeResult DecodeProgramImage(UnitSession& session, int position, bool listUpdate) {
   CMorletDoc* doc = session.host().activeProject();
   if (!doc) return ProgramDecodeResult::NoProject;
@@ -118,6 +132,19 @@ bool EncodeSetupImage(UnitSession& session) {
   BuildSetupImage(*doc, ProjectNameFromTitle(session.host().activeWindowTitle()),
                   session.state().m_setupImage.data());
   return true;
+}
+
+bool UnitHoldsSetup(UnitSession& session) {
+  uint8_t list[kListSize];
+  session.readListBuffer(list);
+  const uint8_t* received = list + kSetupImageInList;
+  const uint8_t* sent = session.state().m_setupImage.data();
+  // The speeds, the guns, the polarities and the re-enable mode lie together
+  // (up to byte 158); then the project name and the mode bits.
+  constexpr int kSettingsEnd = 159;
+  const auto same = [&](int from, int to) { return std::memcmp(received + from, sent + from, std::size_t(to - from)) == 0; };
+  return same(kSetupDisableSpeed, kSettingsEnd) &&
+         same(kSetupProjectName, kSetupProjectNameEnd) && same(kSetupModeBits, kSetupModeBits + 1);
 }
 
 SetupDecodeResult DecodeSetupImage(UnitSession& session, const std::string& workingDirectory,

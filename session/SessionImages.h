@@ -38,11 +38,22 @@ ProgramDecodeResult DecodeProgramImage(UnitSession& session, int position, bool 
 // project: 1 when equal, else 0.
 int CompareProgramImage(UnitSession& session, int position);
 
+// After a send: whether the program read back into the list buffer is the
+// one at that position of the active project — the comparison of a get, and
+// the description and position as well (a unit that kept its old program
+// may differ in nothing else).
+bool UnitHoldsProgram(UnitSession& session, int position);
+
 // --- the setup ---
 
 // Writes the active project's name and settings into m_setupImage. False with
 // no active project.
 bool EncodeSetupImage(UnitSession& session);
+
+// After a send: whether the setup read back into the list buffer carries
+// every field of the setup image sent last (m_setupImage); the texts the
+// unit fills in itself are not compared.
+bool UnitHoldsSetup(UnitSession& session);
 
 enum class SetupDecodeResult { Stored, Bad, NoProject };
 

@@ -34,6 +34,8 @@ const CommandHelp kCommands[] = {
     {"product T LENGTH PITCH", "products on trigger T (1, 2): length and spacing in mm (PITCH 0: none)"},
     {"drop F", "lose fraction F (0..1) of the frames, both ways"},
     {"corrupt F", "damage fraction F (0..1) of the frames, both ways"},
+    {"loss P [unit|pc] [seed S]", "lose P percent (0..100) of the frames sent by the unit, the PC or both, at random (from seed S)"},
+    {"damage P [unit|pc] [seed S]", "damage P percent (0..100) of the frames sent by the unit, the PC or both, at random (from seed S)"},
     {"silent S", "say nothing and hear nothing for S seconds"},
     {"lose TEXT [N] [pc|unit] [skip K]", "lose the next N frames (default 1) containing TEXT ('.' is any character), sent by the PC, the unit or either, after letting K such frames through"},
     {"faults clear", "end drop, corrupt, silence and pending losses"},
@@ -190,6 +192,21 @@ std::string ControlCommands::execute(const std::string& line, Millis now) {
     if (w.size() != 2 || !Number(w[1], d) || d < 0 || d > 1) return bad(cmd + " takes a fraction 0..1");
     if (cmd == "drop") t_.faults->setDrop(d);
     else t_.faults->setCorrupt(d);
+    return "ok";
+  }
+  if (cmd == "loss" || cmd == "damage") {
+    std::optional<FrameSender> sender;
+    long seed = -1;
+    std::size_t next = 2;
+    bool ok = w.size() >= 2 && Number(w[1], d) && d >= 0 && d <= 100;
+    if (ok && w.size() > next && (w[next] == "pc" || w[next] == "unit"))
+      sender = w[next] == "pc" ? FrameSender::Station : FrameSender::Unit, ++next;
+    if (ok && w.size() == next + 2 && w[next] == "seed" && Integer(w[next + 1], n, 0, 0xFFFFFFFFL))
+      seed = n, next += 2;
+    if (!ok || w.size() != next) return bad(cmd + " takes a percentage 0..100, unit or pc, and seed S");
+    if (seed >= 0) t_.faults->reseed(uint32_t(seed));
+    if (cmd == "loss") t_.faults->setDrop(d / 100, sender);
+    else t_.faults->setCorrupt(d / 100, sender);
     return "ok";
   }
   if (cmd == "silent") {

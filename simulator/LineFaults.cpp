@@ -6,8 +6,20 @@
 
 namespace unitsim {
 
-void LineFaults::setDrop(double fraction) { drop_ = std::clamp(fraction, 0.0, 1.0); }
-void LineFaults::setCorrupt(double fraction) { corrupt_ = std::clamp(fraction, 0.0, 1.0); }
+namespace {
+
+void SetRate(double (&rates)[2], double fraction, std::optional<FrameSender> sender) {
+  const double value = std::clamp(fraction, 0.0, 1.0);
+  if (!sender || *sender == FrameSender::Unit) rates[0] = value;
+  if (!sender || *sender == FrameSender::Station) rates[1] = value;
+}
+
+}  // namespace
+
+void LineFaults::setDrop(double fraction, std::optional<FrameSender> sender) { SetRate(drop_, fraction, sender); }
+void LineFaults::setCorrupt(double fraction, std::optional<FrameSender> sender) {
+  SetRate(corrupt_, fraction, sender);
+}
 
 void LineFaults::loseMatching(TargetedLoss loss) {
   if (loss.text.empty() || loss.count <= 0) return;
@@ -16,7 +28,7 @@ void LineFaults::loseMatching(TargetedLoss loss) {
 }
 
 void LineFaults::clear() {
-  drop_ = corrupt_ = 0;
+  drop_[0] = drop_[1] = corrupt_[0] = corrupt_[1] = 0;
   silentUntil_ = 0;
   targeted_.clear();
 }
@@ -57,13 +69,13 @@ bool LineFaults::loseFrame(const std::string& frame, FrameSender sender) {
     ++lost_;
     return true;
   }
-  if (!chance(drop_)) return false;
+  if (!chance(drop_[Side(sender)])) return false;
   ++lost_;
   return true;
 }
 
-bool LineFaults::maybeDamage(std::string& frame) {
-  if (!chance(corrupt_)) return false;
+bool LineFaults::maybeDamage(std::string& frame, FrameSender sender) {
+  if (!chance(corrupt_[Side(sender)])) return false;
   return damage(frame);
 }
 

@@ -30,17 +30,21 @@ class LineFaults {
 
   explicit LineFaults(uint32_t seed = 1) : rng_(seed) {}
 
-  // Fractions 0..1 of frames lost or damaged; values outside are clamped.
-  void setDrop(double fraction);
-  void setCorrupt(double fraction);
+  // Fractions 0..1 of frames lost or damaged, of both senders or of one;
+  // values outside are clamped.
+  void setDrop(double fraction, std::optional<FrameSender> sender = std::nullopt);
+  void setCorrupt(double fraction, std::optional<FrameSender> sender = std::nullopt);
+  // Starts the random trouble afresh from `seed`: the same seed on the same
+  // run of frames loses and damages the same ones.
+  void reseed(uint32_t seed) { rng_.seed(seed); }
   void silentUntil(Millis until) { silentUntil_ = until; }
   void loseMatching(TargetedLoss loss);
   // Targeted losses still waiting for their frames.
   std::size_t pendingTargetedLosses() const { return targeted_.size(); }
   void clear();
 
-  double drop() const { return drop_; }
-  double corrupt() const { return corrupt_; }
+  double drop(FrameSender sender = FrameSender::Unit) const { return drop_[Side(sender)]; }
+  double corrupt(FrameSender sender = FrameSender::Unit) const { return corrupt_[Side(sender)]; }
   bool silent(Millis now) const { return now < silentUntil_; }
   Millis silentUntil() const { return silentUntil_; }
 
@@ -49,7 +53,7 @@ class LineFaults {
   bool loseFrame(const std::string& frame, FrameSender sender);
   // Damages a frame that carries records (one hexadecimal digit changed) at
   // the corrupt rate; true when it did.
-  bool maybeDamage(std::string& frame);
+  bool maybeDamage(std::string& frame, FrameSender sender);
   // Changes one hexadecimal digit of a record; false when there is none.
   bool damage(std::string& frame);
 
@@ -58,10 +62,11 @@ class LineFaults {
 
  private:
   bool chance(double fraction);
+  static std::size_t Side(FrameSender sender) { return sender == FrameSender::Unit ? 0 : 1; }
 
   std::mt19937 rng_;
-  double drop_ = 0;
-  double corrupt_ = 0;
+  double drop_[2] = {0, 0};     // by sender: the unit, the station
+  double corrupt_[2] = {0, 0};
   Millis silentUntil_ = 0;
   std::vector<TargetedLoss> targeted_;
   uint32_t lost_ = 0;

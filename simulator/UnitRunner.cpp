@@ -137,7 +137,7 @@ void UnitRunner::run() {
     if (faults_.loseFrame(frame, FrameSender::Unit)) {
       trace("lost>", frame);
     } else {
-      faults_.maybeDamage(out);
+      faults_.maybeDamage(out, FrameSender::Unit);
       trace(">", out);
       line_.write(out);
     }
@@ -156,7 +156,7 @@ void UnitRunner::run() {
           trace("lost<", in);
           continue;
         }
-        faults_.maybeDamage(in);
+        faults_.maybeDamage(in, FrameSender::Station);
         trace("<", in);
         // The answer takes its characters' time on a real line.
         if (const long long us = line_.charTimeMicros(in.size()); us > 0)

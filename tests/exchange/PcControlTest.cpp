@@ -170,9 +170,10 @@ TEST_P(TransferTest, ProgramChangeDuringATransferIsFollowedAfterIt) {
   runTransfer();
   tick(4);
   runTransfer();
-  // The send finishes, then the change it saw is followed.
-  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9, 8, 10, 17}));
-  EXPECT_EQ(player.commands[2].p1, 3);
+  // The send finishes (program 1 read back), then the change it saw is followed.
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9, 8, 8, 10, 17}));
+  EXPECT_EQ(player.commands[2].p1, 1);
+  EXPECT_EQ(player.commands[3].p1, 3);
 }
 
 // A dialog of the program's own (a save prompt, say) runs a modal loop in

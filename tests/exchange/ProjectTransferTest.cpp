@@ -258,7 +258,7 @@ TEST_P(TransferTest, ProgramNumbersWithAGapAreNotSent) {
   transfer.StartProgramSend(2);
   runTransfer();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
-  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9}));
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9, 8}));  // 8: the program read back
   EXPECT_EQ(player.commands.front().p1, 2);
 }
 
@@ -289,7 +289,9 @@ TEST_P(TransferTest, SingleProgramSendIgnoresAStaleUnitHasMoreFlag) {
   EXPECT_EQ(session.state().m_wXferTotal, 2);
   runTransfer();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
-  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9}));
+  // One program sent alone is always read back (command 8) before it counts as sent.
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9, 8}));
+  EXPECT_EQ(player.commands[2].p1, 2);
   EXPECT_EQ(player.fetched.front().bytes, ProgramList(*project, 2));
 }
 

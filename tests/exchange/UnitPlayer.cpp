@@ -42,10 +42,17 @@ void UnitPlayer::play() {
         m_link->endUpload(false);
         return;
       }
+      if (giveUpFetches.count(fetchesBegun - 1)) {
+        m_link->endUpload(true, true);
+        return;
+      }
       FetchedList f{m_uploadCode, m_link->readList(), false};
       f.changedDuringUpload = f.bytes != m_uploadStart;
-      if (m_uploadCode == 7 && keepFetched)
+      if (m_uploadCode == 7 && keepFetched) {
         status.programCount = std::max<uint8_t>(status.programCount, static_cast<uint8_t>(m_fetchProgram));
+        programLists[m_fetchProgram] = f.bytes;  // offered back as it was taken
+      }
+      if (m_uploadCode == 9 && keepFetched) setupList = f.bytes;
       fetched.push_back(std::move(f));
       m_link->endUpload();
     }
@@ -58,6 +65,8 @@ void UnitPlayer::startUpload(int code) {
   m_uploadCode = code;
   m_uploadStart = m_link->readList();
   m_uploadLeft = uploadTicks;
+  ++fetchesBegun;
+  m_link->beginUpload();
 }
 
 void UnitPlayer::handle(const std::string& r) {
@@ -158,6 +167,10 @@ void UnitPlayer::offer() {
   if (spoilNextLists > 0) {
     --spoilNextLists;
     list[500] ^= 0x5A;
+  }
+  if (holdOffers) {
+    heldOffer = list;
+    return;
   }
   m_link->writeList(list);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ class UnitPlayer {
   int uploadTicks = 2;  // plays an upload lasts
   bool keepFetched = true;  // false: fetched programs are lost (a spoiled line)
   int abandonFetches = 0;   // the next N fetches break off: the station's upload is abandoned
+  // Fetches (counted from 0 in the order they begin) that meet trouble on the
+  // line and that the unit gives up, yet it acknowledges every chunk: the
+  // station's upload completes, marked troubled, and the unit keeps what it held.
+  std::set<int> giveUpFetches;
+  int fetchesBegun = 0;
   std::function<uint8_t(const PlayedCommand&)> result = [](const PlayedCommand&) { return 0; };
 
   std::map<int, std::vector<uint8_t>> programLists;  // offered for command 8
@@ -50,6 +56,10 @@ class UnitPlayer {
   std::vector<uint8_t> faultLogList;                 // command 17
   int spoilNextLists = 0;  // offers whose byte sum is spoiled
   int staleNextPrograms = 0;  // program offers answered with the list before (a late repeat)
+  // Offers are kept here instead of arriving at once, for a test that lets
+  // them trickle in chunk by chunk.
+  bool holdOffers = false;
+  std::vector<uint8_t> heldOffer;
 
   std::vector<PlayedCommand> commands;
   std::vector<FetchedList> fetched;

@@ -13,12 +13,13 @@
 
 namespace zelvane::integration {
 
-inline void WriteLineProject(const std::filesystem::path& path, int programs, int seed = 0) {
+inline void WriteLineProject(const std::filesystem::path& path, int programs, int seed = 0,
+                             const std::string& description = "LINE PROGRAM ") {
   CMorletDoc doc;
   for (int n = 0; n <= programs; ++n) {
     CProgram p(n);
     p.Initialize();
-    p.m_strDescription = n == 0 ? CProgram::kFactoryDescription : "LINE PROGRAM " + std::to_string(seed + n);
+    p.m_strDescription = n == 0 ? CProgram::kFactoryDescription : description + std::to_string(seed + n);
     if (n > 0) {
       CChannel& ch = p.m_channels[static_cast<std::size_t>(n % 4)];
       ch.m_beads.clear();

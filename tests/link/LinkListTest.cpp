@@ -22,7 +22,11 @@ class ListLink : public LinkFixture {
     LinkFixture::SetUp();
     doneBefore_ = ListUploadsDone();
     completedBefore_ = ListUploadsCompleted();
+    startedBefore_ = ListUploadsStarted();
+    troubledBefore_ = ListUploadsTroubled();
   }
+  int32_t UploadsStarted() const { return ListUploadsStarted() - startedBefore_; }
+  int32_t UploadsTroubled() const { return ListUploadsTroubled() - troubledBefore_; }
   int32_t UploadsDone() const { return ListUploadsDone() - doneBefore_; }
   int32_t UploadsCompleted() const { return ListUploadsCompleted() - completedBefore_; }
   bool WaitForUploads(int32_t count) {
@@ -46,6 +50,8 @@ class ListLink : public LinkFixture {
 
   int32_t doneBefore_ = 0;
   int32_t completedBefore_ = 0;
+  int32_t startedBefore_ = 0;
+  int32_t troubledBefore_ = 0;
 };
 
 TEST_F(ListLink, DownloadStoresEachChunkOnceAndCountsProgress) {
@@ -138,6 +144,36 @@ TEST_F(ListLink, UploadSendsChunksUntilEachExactAcknowledgement) {
   ASSERT_TRUE(WaitForUploads(1));
   EXPECT_EQ(UploadsCompleted(), 1);
   EXPECT_EQ(unit.exchange("[]"), "[]") << "the queue was emptied at the end of the upload";
+}
+
+// An upload is counted as begun at once, and at its end as troubled when any
+// chunk had to wait for more than its first answer: a requester that gave up
+// its fetch acknowledges the rest without keeping it, so a completed upload
+// that met trouble is one whose list the caller cannot trust.
+TEST_F(ListLink, UploadsBegunAndTroubledAreCounted) {
+  PutDescriptor(0x40, 0x0000, 0x0000);
+  const auto chunk = [](uint8_t sequence) {
+    return MakeFrame(Rec(0x10, 0x64, 0x90, sequence, RecordType::ListChunk, Filled(0)));
+  };
+  const auto ack = [](uint8_t sequence) { return MakeFrame(MakeChunkAck(0x64, 0x10, sequence)); };
+  const std::string request = MakeFrame(Rec(0x64, 0x10, 0x40, 0, RecordType::ListRequest, {16, 2}));
+
+  EXPECT_EQ(unit.exchange(request), chunk(0x00));
+  EXPECT_EQ(UploadsStarted(), 1) << "begun before its first chunk is answered";
+  EXPECT_EQ(UploadsDone(), 0);
+  EXPECT_EQ(unit.exchange(ack(0x00)), chunk(0xFF));
+  unit.send(ack(0xFF));
+  ASSERT_TRUE(WaitForUploads(1));
+  EXPECT_EQ(UploadsTroubled(), 0) << "a clean upload";
+
+  EXPECT_EQ(unit.exchange(request), chunk(0x00));
+  EXPECT_EQ(unit.exchange(ack(0x00)), chunk(0xFF));
+  EXPECT_EQ(unit.exchange(ack(0x00)), ack(0x00)) << "a repeated acknowledgement travels on";
+  unit.send(ack(0xFF));
+  ASSERT_TRUE(WaitForUploads(2));
+  EXPECT_EQ(UploadsCompleted(), 2);
+  EXPECT_EQ(UploadsStarted(), 2);
+  EXPECT_EQ(UploadsTroubled(), 1) << "completed, but not cleanly";
 }
 
 // A list of one chunk: that chunk is the last, so it is numbered FF.

@@ -1,5 +1,6 @@
 // The control interface: commands change the unit as asked, bad ones are
 // refused with a message and change nothing.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -61,6 +62,8 @@ TEST_F(ControlFixture, BadCommandsAreRefusedAndChangeNothing) {
       "drop 1.5",   "corrupt -0.1",  "silent forever",  "dump nothing",  "save",       "launch",
       "commerror",  "commerror parity 0", "commerror spin 3", "commerror frame",
       "lose",       "lose A0 0",     "lose A0 2 both",  "lose A0 pc 2",  "lose A0 skip", "lose A0 skip -1",
+      "loss",       "loss 101",      "loss -1",         "loss 5 both",   "loss 5 seed", "loss 5 seed -2",
+      "damage 5 pc unit", "damage five", "loss 5 pc seed 1 x",
   };
   const std::string before = run("dump status");
   for (const char* line : bad) {
@@ -70,7 +73,10 @@ TEST_F(ControlFixture, BadCommandsAreRefusedAndChangeNothing) {
   nlohmann::json a = nlohmann::json::parse(before), b = nlohmann::json::parse(run("dump status"));
   a.erase("statusSeq"), b.erase("statusSeq");
   EXPECT_EQ(a, b);
-  EXPECT_DOUBLE_EQ(faults.drop(), 0);
+  for (FrameSender side : {FrameSender::Unit, FrameSender::Station}) {
+    EXPECT_DOUBLE_EQ(faults.drop(side), 0);
+    EXPECT_DOUBLE_EQ(faults.corrupt(side), 0);
+  }
   EXPECT_EQ(faults.pendingTargetedLosses(), 0u);
   EXPECT_FALSE(quit);
 }
@@ -105,6 +111,38 @@ TEST_F(ControlFixture, LoseTakesTheNamedFramesOnly) {
   EXPECT_EQ(run("lose A0 5 unit"), "ok");
   EXPECT_EQ(run("faults clear"), "ok");
   EXPECT_FALSE(faults.loseFrame(ack, FrameSender::Unit));
+}
+
+// Random loss and damage by percentage, one way or both, from a seed: the
+// same seed loses the same frames of the same run, and one way's rate never
+// touches the other way's frames.
+TEST_F(ControlFixture, RandomLossIsSeededAndTakesOneWayOrBoth) {
+  const std::string frame = "[:0064109000A05C]";
+  const auto lostOf = [&](FrameSender side) {
+    std::string pattern;
+    for (int i = 0; i < 200; ++i) pattern += faults.loseFrame(frame, side) ? '1' : '0';
+    return pattern;
+  };
+  EXPECT_EQ(run("loss 10 pc seed 7"), "ok");
+  EXPECT_DOUBLE_EQ(faults.drop(FrameSender::Station), 0.10);
+  EXPECT_DOUBLE_EQ(faults.drop(FrameSender::Unit), 0);
+  EXPECT_EQ(lostOf(FrameSender::Unit), std::string(200, '0'));
+  const std::string first = lostOf(FrameSender::Station);
+  EXPECT_EQ(run("loss 10 pc seed 7"), "ok");
+  EXPECT_EQ(lostOf(FrameSender::Station), first);
+  const auto lost = std::count(first.begin(), first.end(), '1');
+  EXPECT_GT(lost, 5);
+  EXPECT_LT(lost, 40);
+
+  EXPECT_EQ(run("damage 100 unit"), "ok");
+  std::string damaged = frame;
+  EXPECT_TRUE(faults.maybeDamage(damaged, FrameSender::Unit));
+  EXPECT_NE(damaged, frame);
+  damaged = frame;
+  EXPECT_FALSE(faults.maybeDamage(damaged, FrameSender::Station));
+  EXPECT_EQ(run("loss 5"), "ok");
+  EXPECT_DOUBLE_EQ(faults.drop(FrameSender::Unit), 0.05);
+  EXPECT_DOUBLE_EQ(faults.drop(FrameSender::Station), 0.05);
 }
 
 }  // namespace

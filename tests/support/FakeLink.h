@@ -21,6 +21,8 @@ class FakeLink : public Link {
   void newMap(uint8_t* map) override;
   int32_t listUploadsDone() override { return m_uploadsDone; }
   int32_t listUploadsCompleted() override { return m_uploadsCompleted; }
+  int32_t listUploadsStarted() override { return m_uploadsStarted; }
+  int32_t listUploadsTroubled() override { return m_uploadsTroubled; }
   LinkStatistics statistics() override { return m_statistics; }
   // What statistics() reports.
   void setStatistics(LinkStatistics statistics) { m_statistics = std::move(statistics); }
@@ -45,9 +47,15 @@ class FakeLink : public Link {
   void writeList(const std::vector<uint8_t>& bytes);
   std::vector<uint8_t> readList() const;
   void setListStatus(int16_t value) { m_listStatus = value; }
-  // An upload ends; completed = false plays a fetch that broke off on the line.
-  void endUpload(bool completed = true) {
+  // An upload begins: the unit has asked for the list.
+  void beginUpload() { ++m_uploadsStarted; }
+  // An upload ends; completed = false plays a fetch that broke off on the
+  // line, troubled = true one that met trouble on the way (and may not have
+  // been kept although every chunk was acknowledged).
+  void endUpload(bool completed = true, bool troubled = false) {
+    if (m_uploadsStarted == m_uploadsDone) ++m_uploadsStarted;
     if (completed) ++m_uploadsCompleted;
+    if (troubled || !completed) ++m_uploadsTroubled;
     ++m_uploadsDone;
   }
 
@@ -63,6 +71,8 @@ class FakeLink : public Link {
   int16_t m_listStatus = 0;
   int32_t m_uploadsDone = 0;
   int32_t m_uploadsCompleted = 0;
+  int32_t m_uploadsStarted = 0;
+  int32_t m_uploadsTroubled = 0;
   uint8_t* m_map = nullptr;
   uint8_t* m_list = nullptr;
   uint16_t m_listLength = 0;

@@ -4,6 +4,7 @@
 #include "editors/ProjectPage.h"
 
 class CProgram;
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -51,6 +52,8 @@ class CProgramPage : public ProjectPage {
   void changed();
   bool online() const;
   bool transferRunning() const;
+  // Marks the rows of programs the unit runs in another version, and says so.
+  void showUnitCopies();
 
   ProgramLink* m_link;
   QTreeWidget* m_list;
@@ -61,6 +64,7 @@ class CProgramPage : public ProjectPage {
   QPushButton* m_use;
   QPushButton* m_send;
   QPushButton* m_delete;
+  QLabel* m_unitCopyNotice;
   QTimer m_useTimer;
   QTimer m_enableTimer;
   int m_usePosition = -1;

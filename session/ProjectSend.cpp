@@ -56,6 +56,7 @@ void ProjectTransfer::BeginSend() {
   s.m_bProjectObtained = true;
   s.m_nSendState = m_wXferCount != 0 ? 1 : 6;
   m_wXferProgram = 1;
+  m_firstSent = 1;
   s.m_bSendPending = false;
   s.m_bSystemChanged = false;
   m_nXferRetries = 0;
@@ -68,6 +69,7 @@ void ProjectTransfer::StartProgramSend(int position) {
   if (s.transferActive() || s.upgradeActive() || position < 1) return;
   s.m_nSendState = 1;
   m_wXferProgram = static_cast<uint16_t>(position);
+  m_firstSent = position;
   m_wXferCount = 1;
   m_nExpectedPrograms = position;
   // A stale flag from an earlier project send would switch the unit to the
@@ -233,6 +235,7 @@ void ProjectTransfer::FinishSend() {
   m_session.host().restoreMinimisedWindow();
   m_window.visible = false;
   m_outcome = TransferOutcome::Complete;
+  ForgetSentCopies();
   if (m_bUnitHasMore && !(m_session.status(m_session.selectedUnit()).statusFlags & kFlagRemoteEnabled)) {
     IssueUnitCommand(m_session, unit_command::kRunProgram, 0);
     SendControlBlock(m_session);

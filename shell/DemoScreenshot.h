@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace zelvane {
 
@@ -16,9 +17,12 @@ class CMainFrame;
 // and warnings the demo unit was given, "faultlog" the Fault Log over it,
 // "diagnostics" and "comm" the two service windows over it;
 // "reports" the Reports dialog with a program list typed and "preview" the
-// print preview of the Project Information report.
+// print preview of the Project Information report; "unitcopy" the Programs
+// page after program 2 was edited on the PC and then switched to at the unit
+// (`unitCommand` passes a control line to the demo's unit).
 void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what = "main",
-                                 int timeoutMs = 90000);
+                                 int timeoutMs = 90000,
+                                 std::function<void(const QString&)> unitCommand = {});
 
 // True once the unit is on line, a project read from it is open and no
 // transfer runs.

@@ -59,12 +59,35 @@ QPixmap patternShot(CChildFrame* project) {
   return all;
 }
 
+QPixmap unitCopyShot(CMainFrame* frame, CChildFrame* project) {
+  project->sheet()->setCurrentIndex(kProgramsPage);
+  if (auto* page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage))) {
+    page->refreshList();
+    page->selectRow(2);
+  }
+  QApplication::processEvents();
+  return frame->grab();
+}
+
 }  // namespace
+
+bool editProgramForUnitCopyShot(CMainFrame& frame) {
+  CChildFrame* project = frame.activeProject();
+  if (!project || project->document().m_programs.size() < 3) return false;
+  CProgram& two = project->document().m_programs[2];
+  CChannel& gun1 = two.m_channels[0];
+  gun1.m_wBeadType = CChannel::kStitch;
+  gun1.m_nGlueSavings = 40;
+  if (!gun1.m_beads.empty()) gun1.m_beads.pop_back();
+  project->document().SetModifiedFlag(true);
+  return true;
+}
 
 QPixmap editorScreenshot(CMainFrame* frame, const QString& what) {
   CChildFrame* project = frame->activeProject();
   if (!project) return {};
   if (what == "programs") return programsShot(frame, project);
+  if (what == "unitcopy") return unitCopyShot(frame, project);
   if (what == "pattern") return patternShot(project);
   return {};
 }

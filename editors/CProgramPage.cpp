@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -94,8 +94,7 @@ CProgramPage::CProgramPage(CMorletDoc& doc, ProgramLink* link, QWidget* parent)
   // Every way into the program sheet goes through onOpen, which refuses
   // while a transfer runs: the button, a double click and Enter on a row.
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { onOpen(); });
-  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
-    new QShortcut(QKeySequence(key), m_list, [this] { onOpen(); }, Qt::WidgetShortcut);
+  m_list->installEventFilter(this);
   m_useTimer.setInterval(200);
   connect(&m_useTimer, &QTimer::timeout, this, &CProgramPage::useTick);
   // Online state and transfers change while the page is shown; the buttons follow.
@@ -156,6 +155,17 @@ void CProgramPage::refreshList() {
   showUnitCopies();
   if (keep >= 0 && keep < m_list->topLevelItemCount()) m_list->topLevelItem(keep)->setSelected(true);
   updateButtons();
+}
+
+bool CProgramPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      onOpen();
+      return true;
+    }
+  }
+  return ProjectPage::eventFilter(watched, event);
 }
 
 void CProgramPage::showUnitCopies() {

@@ -44,6 +44,10 @@ class CProgramPage : public ProjectPage {
   void onUse();
   void onSend();
 
+ protected:
+  // Enter on a row opens the program, as a double click does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   int selectedRow() const;
   bool needSelection();

@@ -47,7 +47,7 @@ struct SheetFixture {
     doc().SetModifiedFlag(false);
     page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage));
     project->sheet()->setCurrentIndex(kProgramsPage);
-    frame->show();
+    showActive(frame.get());  // rows laid out for the pointer, keys reaching the list
   }
   CMorletDoc& doc() { return project->document(); }
   UnitSession& session() { return frame->unit().session(); }
@@ -86,7 +86,6 @@ void clickGun(CChannelPage* pattern, int gun) {
 
 TEST(ProgramSheetWayIn, NoWayOpensASheetWhileATransferRunsAndEveryWayDoesAfterIt) {
   SheetFixture p;
-  showActive(p.frame.get());  // keys reach the list only in the active window
   LinkState& s = p.session().state();
   p.page->selectRow(1);
   s.m_nGetState = 1;  // the AutoLoad get of the connection is under way
@@ -124,15 +123,17 @@ TEST(ProgramSheetIdentity, TheSheetEditsItsOwnProgramWhileAGetAddsPrograms) {
   MessageBoxAnswerer unexpected;
   DialogAnswerer<CProgramSheet> sheet([&](CProgramSheet* opened) {
     CChannelPage* pattern = opened->patternPage();
+    pattern->findChild<QRadioButton*>("IDC_STITCH")->click();  // glue savings apply to Stitch
     typeGlueSavings(pattern, "40");
     for (int position = 3; position < 30; ++position)
       EXPECT_EQ(p.unitDelivers(UnitProgram(position), position, true), ProgramDecodeResult::Taken);
     clickGun(pattern, 1);
+    pattern->findChild<QRadioButton*>("IDC_STITCH")->click();
     typeGlueSavings(pattern, "30");
     clickGun(pattern, 0);
     opened->accept();
   });
-  p.doubleClickRow(1);
+  p.page->onOpen();
   ASSERT_TRUE(sheet.answered());
   ASSERT_EQ(p.doc().m_programs.size(), 30u);
   const CProgram& one = p.doc().m_programs[1];
@@ -151,14 +152,14 @@ TEST(ProgramSheetIdentity, ASheetWhoseProgramIsReplacedClosesAndStoresNothingOve
   MessageBoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok});
   DialogAnswerer<CProgramSheet> sheet([&](CProgramSheet* opened) {
     CChannelPage* pattern = opened->patternPage();
-    typeGlueSavings(pattern, "40");  // typed, not stored yet
     pattern->findChild<QRadioButton*>("IDC_STITCH")->click();
+    typeGlueSavings(pattern, "40");  // typed, not stored yet
     // The unit's copy is taken into the project (the technician said yes).
     EXPECT_EQ(p.unitDelivers(theirs, 2, false), ProgramDecodeResult::Taken);
     stillShown = opened->isVisible();
     if (opened->isVisible()) opened->accept();  // what the technician would press next
   });
-  p.doubleClickRow(2);
+  p.page->onOpen();
   ASSERT_TRUE(sheet.answered());
   EXPECT_FALSE(stillShown) << "the sheet went on showing what the program held before";
   CProgram expected = theirs;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,27 @@ struct SheetFixture {
   }
 };
 
+// Closes every program sheet that opens while it lives, and counts them, so a
+// way in that should have been refused fails the test instead of hanging it.
+class SheetCounter {
+ public:
+  SheetCounter() {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      auto* sheet = qobject_cast<CProgramSheet*>(QApplication::activeModalWidget());
+      if (!sheet || !sheet->isVisible()) return;
+      ++m_opened;
+      sheet->reject();
+    });
+    m_timer.start();
+  }
+  int opened() const { return m_opened; }
+
+ private:
+  QTimer m_timer;
+  int m_opened = 0;
+};
+
 CProgram UnitProgram(int32_t number) {
   CProgram p(number);
   p.Initialize();
@@ -90,14 +112,14 @@ TEST(ProgramSheetWayIn, NoWayOpensASheetWhileATransferRunsAndEveryWayDoesAfterIt
   p.page->selectRow(1);
   s.m_nGetState = 1;  // the AutoLoad get of the connection is under way
   {
-    MessageBoxAnswerer boxes({QMessageBox::Ok, QMessageBox::Ok});
-    DialogAnswerer<CProgramSheet> sheet([](CProgramSheet* opened) { opened->reject(); });
+    MessageBoxAnswerer boxes({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
+    SheetCounter sheets;
     p.doubleClickRow(1);
     p.list()->setFocus();
     QTest::keyClick(p.list(), Qt::Key_Return);
     p.page->onOpen();
     QTest::qWait(50);
-    EXPECT_FALSE(sheet.answered()) << "a sheet opened while the get ran";
+    EXPECT_EQ(sheets.opened(), 0) << "a sheet opened while the get ran";
     EXPECT_FALSE(CProgramSheet::isOpen());
     ASSERT_FALSE(boxes.texts().isEmpty());
     EXPECT_TRUE(boxes.texts().front().contains("transfer")) << boxes.texts().front().toStdString();

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "cli/CliCommand.h"
-#include "cli/UnitConnection.h"
+#include "cli/CompanionConnection.h"
 #include "model/ProjectLifecycle.h"
 #include "operation/FaultTables.h"
 #include "operation/MonitorDecisions.h"
@@ -30,7 +30,7 @@ bool ReportProject(const ProjectResult& result, std::ostream& err) {
 }
 
 // Runs the transfer to its end, with its progress on stderr.
-TransferOutcome RunTransfer(UnitConnection& unit, const char* what, std::ostream& err) {
+TransferOutcome RunTransfer(CompanionConnection& unit, const char* what, std::ostream& err) {
   const auto& state = unit.session().state();
   int shown = -1;
   // The machines bound every wait; this only guards against a stuck process.
@@ -47,7 +47,7 @@ TransferOutcome RunTransfer(UnitConnection& unit, const char* what, std::ostream
 }
 
 // Online with a fresh status, or false after saying which of the two is missing.
-bool ConnectWithStatus(UnitConnection& unit, const UnitOptions& options, std::ostream& err) {
+bool ConnectWithStatus(CompanionConnection& unit, const UnitOptions& options, std::ostream& err) {
   if (!unit.connect()) return false;
   if (unit.waitForStatus()) return true;
   err << "COM" << options.port << ": no status from the unit\n";
@@ -60,7 +60,7 @@ int StatusCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (auto problem = ParseUnitOptions(args, options); !problem.empty())
     return Usage(err, problem, kUsage);
   if (!options.rest.empty()) return Usage(err, "unexpected \"" + options.rest[0] + "\"", kUsage);
-  UnitConnection unit(options, err);
+  CompanionConnection unit(options, err);
   if (!ConnectWithStatus(unit, options, err)) return 1;
   auto& session = unit.session();
   const int n = session.shownUnit();
@@ -100,7 +100,7 @@ int GetCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
       return Usage(err, "unexpected \"" + options.rest[i] + "\"", kUsage);
   }
   if (output.empty()) return Usage(err, "-o FILE.prj is required", kUsage);
-  UnitConnection unit(options, err);
+  CompanionConnection unit(options, err);
   if (!ConnectWithStatus(unit, options, err)) return 1;
   unit.transfer().GetProjectFromUnit();
   if (!unit.session().state().transferActive()) {
@@ -125,7 +125,7 @@ int SendCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   auto doc = std::make_unique<CMorletDoc>(options.units);
   if (!ReportProject(OpenProject(*doc, path), err)) return 1;
   const std::string title = doc->GetTitle();
-  UnitConnection unit(options, err);
+  CompanionConnection unit(options, err);
   unit.shell().adopt(std::move(doc), title);
   if (!ConnectWithStatus(unit, options, err)) return 1;
   unit.transfer().SendProjectToUnit();
@@ -158,7 +158,7 @@ int UpgradeCommand(const std::vector<std::string>& args, std::ostream& out, std:
       return Usage(err, "unexpected \"" + a + "\"", kUsage);
   }
   if (file.empty()) return Usage(err, "a firmware file is needed", kUsage);
-  UnitConnection unit(options, err);
+  CompanionConnection unit(options, err);
   if (!ConnectWithStatus(unit, options, err)) return 1;
   auto& upgrade = unit.upgrade();
   upgrade.setFirmwareFile(file);

@@ -61,6 +61,7 @@ CChannelPage::CChannelPage(CMorletDoc& doc, CProgram& program, ProgramLink* link
   m_originEdit->setNotifyCode(0);
   m_lengthEdit->setNotifyCode(1);
   m_editor->editing().setUndoStack(&m_undo);
+  m_undo.onChanged = [this] { refreshUndoActions(); };
   m_scroll->setValue(SharedPanPosition());
   refreshUndoActions();
 }

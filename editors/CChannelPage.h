@@ -55,6 +55,9 @@ class CChannelPage : public ProjectPage {
   void releaseProgram();
   bool undo();
   bool redo();
+  // Undo and redo of the bead edits, for the sheet's own buttons.
+  QAction* undoAction() const { return m_undoAction; }
+  QAction* redoAction() const { return m_redoAction; }
 
  private:
   // Building (ChannelPageLayout.cpp).

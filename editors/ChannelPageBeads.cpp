@@ -31,6 +31,13 @@ void CChannelPage::refreshUndoActions() {
   m_redoAction->setText(QString("&Redo %1").arg(QString::fromStdString(m_undo.redoLabel())).trimmed());
   m_undoAction->setEnabled(m_undo.canUndo());
   m_redoAction->setEnabled(m_undo.canRedo());
+  const auto tip = [](const char* verb, const std::string& step, const QAction* action, const char* none) {
+    if (step.empty()) return QString(none);
+    const QString key = action->shortcut().toString(QKeySequence::NativeText);
+    return QString("%1 %2 (%3)").arg(verb, QString::fromStdString(step), key);
+  };
+  m_undoAction->setToolTip(tip("Undo", m_undo.undoLabel(), m_undoAction, "Nothing to undo"));
+  m_redoAction->setToolTip(tip("Redo", m_undo.redoLabel(), m_redoAction, "Nothing to redo"));
 }
 
 void CChannelPage::showBeadCount() {
@@ -39,8 +46,10 @@ void CChannelPage::showBeadCount() {
 }
 
 void CChannelPage::clearBeadFields() {
-  m_originEdit->clear();
-  m_lengthEdit->clear();
+  // Emptied by the page, not typed: no step of the fields' own undo, which
+  // would hold back the undo key from the bead edits.
+  m_originEdit->setText(QString());
+  m_lengthEdit->setText(QString());
   m_beadNumber->clear();
 }
 

@@ -20,6 +20,7 @@
 #include "editors/CNumEdit.h"
 #include "editors/CRuler.h"
 #include "editors/EditorIcons.h"
+#include "editors/UndoControls.h"
 
 namespace zelvane {
 namespace {
@@ -193,6 +194,9 @@ void CChannelPage::buildControls() {
     m_editor->addAction(action);
   }
   m_editor->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The keys reach these from the text fields too, unless the field has
+  // typing of its own to take back.
+  FieldUndoKeys::install(this, m_undoAction, m_redoAction);
   connect(m_undoAction, &QAction::triggered, this, &CChannelPage::undo);
   connect(m_redoAction, &QAction::triggered, this, &CChannelPage::redo);
 

@@ -21,6 +21,25 @@ void bead(QPainter& p, QRectF r, QColor fill) {
   p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
 }
 
+// A hooked arrow turning back (undo) or forward (redo).
+void turnArrow(QPainter& p, bool forward) {
+  if (forward) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+  }
+  p.setPen(QPen(QColor(0, 70, 160), 1.8));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath hook;
+  hook.moveTo(4, 6);
+  hook.lineTo(10, 6);
+  hook.cubicTo(15, 6, 15, 14, 10, 14);
+  hook.lineTo(6, 14);
+  p.drawPath(hook);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 70, 160));
+  p.drawPolygon(QPolygonF({QPointF(1, 6), QPointF(6, 2), QPointF(6, 10)}));
+}
+
 }  // namespace
 
 QIcon editorIcon(EditorIcon which) {
@@ -77,6 +96,8 @@ QIcon editorIcon(EditorIcon which) {
       p.drawRect(QRectF(3.5, 1.5, 9, 13));
       p.drawLine(5, 5, 11, 5), p.drawLine(5, 8, 11, 8), p.drawLine(5, 11, 9, 11);
       break;
+    case EditorIcon::Undo: turnArrow(p, false); break;
+    case EditorIcon::Redo: turnArrow(p, true); break;
   }
   return QIcon(pm);
 }

@@ -13,6 +13,12 @@ inline uint8_t LoadShared(const uint8_t* p) {
   return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(p)).load(std::memory_order_relaxed);
 }
 
+// For a byte the link stores last, with release order, to publish what it
+// stored before (a unit's status sequence word).
+inline uint8_t LoadSharedAcquire(const uint8_t* p) {
+  return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(p)).load(std::memory_order_acquire);
+}
+
 inline void StoreShared(uint8_t* p, uint8_t value) {
   std::atomic_ref<uint8_t>(*p).store(value, std::memory_order_relaxed);
 }

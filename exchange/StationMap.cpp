@@ -49,8 +49,13 @@ uint16_t StationMap::unitWord(int n, int offset) const {
   return static_cast<uint16_t>((unit(n, offset) << 8) | unit(n, offset + 1));
 }
 
+// The link stores a status's sequence word after the rest of the status,
+// with release order: read with acquire order, the number brings the status
+// it belongs to.
 uint16_t StationMap::statusSeq(int n) const {
-  return unitWord(n, kStatusBase + status_offset::kStatusSeq);
+  if (!IsUnitNumber(n)) return 0;
+  const uint8_t* seq = at(1 + n, kStatusBase + status_offset::kStatusSeq);
+  return static_cast<uint16_t>((LoadSharedAcquire(seq) << 8) | LoadSharedAcquire(seq + 1));
 }
 
 uint8_t StationMap::statusByte(int n, int statusOffset) const {
@@ -60,7 +65,10 @@ uint8_t StationMap::statusByte(int n, int statusOffset) const {
 
 UnitStatus StationMap::readStatus(int n) const {
   uint8_t wire[kStatusSize] = {};
-  if (IsUnitNumber(n)) copyOut(1 + n, kStatusBase, kStatusSize, wire);
+  if (IsUnitNumber(n)) {
+    statusSeq(n);  // the acquire that makes the status under this number visible
+    copyOut(1 + n, kStatusBase, kStatusSize, wire);
+  }
   return DecodeUnitStatusBytes(wire);
 }
 

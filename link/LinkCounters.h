@@ -15,6 +15,7 @@ struct LinkCounters {
   std::atomic<uint32_t> framesReceived{0};
   std::atomic<uint32_t> framesSent{0};
   std::atomic<uint32_t> checksumFailures{0};
+  std::atomic<uint32_t> writesFailed{0};
   // steady-clock time of the last sound frame in nanoseconds; 0 = none yet.
   std::atomic<int64_t> lastGoodFrameNs{0};
 
@@ -22,6 +23,7 @@ struct LinkCounters {
     framesReceived = 0;
     framesSent = 0;
     checksumFailures = 0;
+    writesFailed = 0;
     lastGoodFrameNs = 0;
   }
   void checksumFailed() { checksumFailures.fetch_add(1, std::memory_order_relaxed); }

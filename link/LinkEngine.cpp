@@ -101,15 +101,26 @@ bool LinkEngine::receiveCounted(std::string& frame) {
   return true;
 }
 
-void LinkEngine::write(std::string_view text) {
-  if (port_ && port_->write(text)) shared_.counters.framesSent.fetch_add(1, std::memory_order_relaxed);
+bool LinkEngine::write(std::string_view text) {
+  if (!port_) return false;
+  if (!port_->write(text)) {
+    shared_.counters.writesFailed.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
+  shared_.counters.framesSent.fetch_add(1, std::memory_order_relaxed);
+  return true;
 }
 
 void LinkEngine::sendEndOfCycle() {
   if (shared_.queue.takeFirst(outgoing_)) {
     // A due poll or idle answer waits for a cycle with nothing queued.
+    const std::size_t prefix = reply_.empty() ? 1 : reply_.text().size();
     outgoing_.insert(0, reply_.empty() ? std::string_view("[") : std::string_view(reply_.text()));
-    write(outgoing_);
+    // The device may be away for a moment (an adapter pulled and plugged in
+    // again): the port opens it again by itself, and the record waits for
+    // that instead of being lost with the write. The answer to this cycle's
+    // frame is not kept: it is stale by then.
+    if (!write(outgoing_)) shared_.queue.putBack(std::string_view(outgoing_).substr(prefix));
     return;
   }
   if (!reply_.empty()) {

@@ -52,7 +52,8 @@ class LinkEngine final : private FrameEvents {
   bool receive(std::string& frame);
   // Reads one frame from the port and counts it.
   bool receiveCounted(std::string& frame);
-  void write(std::string_view text);
+  // True when the whole text went out.
+  bool write(std::string_view text);
   void sendEndOfCycle();
   void pause(std::chrono::milliseconds time);
   bool running() const { return running_.load(std::memory_order_acquire); }

@@ -2,6 +2,7 @@
 // The caller's records waiting to go out, one per frame the link answers.
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class SendQueue {
   bool push(std::string_view record);
   // Moves the first pending record (ending in "]") into `out`.
   bool takeFirst(std::string& out);
+  // Puts the record last taken back in front, for a write that failed (the
+  // device away for a moment): unless the queue was emptied since it was
+  // taken, or has no free slot left.
+  void putBack(std::string_view record);
   void clear();
   std::size_t pending() const;
 
@@ -26,6 +31,9 @@ class SendQueue {
   mutable std::mutex mutex_;
   std::array<std::string, kSlots> slots_;
   std::size_t pending_ = 0;
+  // Times the queue was emptied, and that count when the last record was taken.
+  uint64_t clears_ = 0;
+  uint64_t clearsAtTake_ = 0;
 };
 
 }  // namespace serialbridge

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -207,7 +208,10 @@ int32_t ListUploadsDone(void) { return Lib().uploadsDone.load(); }
 int32_t ListUploadsCompleted(void) { return Lib().uploadsCompleted.load(); }
 
 int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
-  if (!statistics || statistics->size < sizeof(SerialBridgeStatistics)) return kErrPacketSize;
+  // A caller built against the first version knows the fields up to writesFailed.
+  constexpr std::size_t kFirstVersionSize = offsetof(SerialBridgeStatistics, writesFailed);
+  if (!statistics || statistics->size < kFirstVersionSize) return kErrPacketSize;
+  const std::size_t filled = std::min<std::size_t>(statistics->size, sizeof(SerialBridgeStatistics));
   Library& lib = Lib();
   SerialBridgeStatistics out{};
   out.size = sizeof out;
@@ -224,7 +228,9 @@ int16_t GetLinkStatistics(SerialBridgeStatistics* statistics) {
   out.checksumFailures = lib.counters.checksumFailures.load();
   out.recordsQueued = static_cast<int32_t>(lib.queue.pending());
   out.msSinceGoodFrame = lib.counters.msSinceGoodFrame();
-  std::memcpy(statistics, &out, sizeof out);
+  out.writesFailed = lib.counters.writesFailed.load();
+  out.size = static_cast<uint32_t>(filled);
+  std::memcpy(statistics, &out, filled);
   return kResultOk;
 }
 

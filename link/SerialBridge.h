@@ -110,6 +110,9 @@ typedef struct SerialBridgeStatistics {
   uint32_t checksumFailures; /* received frames whose records failed the check */
   int32_t recordsQueued;     /* records waiting in the send queue */
   int32_t msSinceGoodFrame;  /* since the last frame that passed; -1 when none yet */
+  /* Added in the second version: */
+  uint32_t writesFailed;     /* frames that did not go out whole (the device away); a
+                                record among them waits for the port to come back */
 } SerialBridgeStatistics;
 /* Fills `statistics` (see above). 1; -4 when it is NULL or its size is
  * smaller than the fields of the first version. Safe in every state. */

@@ -1,6 +1,8 @@
 // Bounds-checked, race-free access to the caller's map and list buffer.
 #include "link/StationMemory.h"
 
+#include <algorithm>
+
 #include "link/codec/RecordCodec.h"
 
 namespace serialbridge {
@@ -8,6 +10,7 @@ namespace {
 
 uint8_t Load(uint8_t* p) { return std::atomic_ref<uint8_t>(*p).load(std::memory_order_relaxed); }
 void Store(uint8_t* p, uint8_t v) { std::atomic_ref<uint8_t>(*p).store(v, std::memory_order_relaxed); }
+void StoreRelease(uint8_t* p, uint8_t v) { std::atomic_ref<uint8_t>(*p).store(v, std::memory_order_release); }
 
 }  // namespace
 
@@ -38,7 +41,16 @@ void StationMemory::storeWrite(uint8_t source, uint8_t offset, std::span<const u
   } else {
     return;
   }
-  for (std::size_t i = 0; i < bytes.size() && offset + i < kAreaSize; ++i) Store(m + area + offset + i, bytes[i]);
+  // A unit's status is taken as new when its sequence word moves, so that
+  // word is stored last, with release order: whoever sees the new number
+  // sees the whole status that carries it, never a mix with the one before.
+  uint8_t* image = m + area;
+  const std::size_t end = std::min<std::size_t>(offset + bytes.size(), kAreaSize);
+  auto isSequence = [](std::size_t at) { return at == kStatusSeqOffset || at == kStatusSeqOffset + 1; };
+  for (std::size_t at = offset; at < end; ++at)
+    if (!isSequence(at)) Store(image + at, bytes[at - offset]);
+  for (std::size_t at = kStatusSeqOffset; at <= kStatusSeqOffset + 1; ++at)
+    if (at >= offset && at < end) StoreRelease(image + at, bytes[at - offset]);
 }
 
 bool StationMemory::readUnitImage(uint8_t offset, std::size_t count, uint8_t* out) const {
@@ -61,20 +73,26 @@ void StationMemory::setList(uint8_t* buffer, uint16_t length) {
 // only after a chunk of the same list: a repeated final chunk of the list
 // before, arriving just after the reset, would otherwise complete the new
 // list over the old list's bytes.
+//
+// The check, the store and the new status are one step under the list's
+// lock, and so is the caller's reset: a reset never lands between them to be
+// overwritten by the status of a chunk of the list it meant to end.
 bool StationMemory::takeChunk(uint8_t sequence, std::span<const uint8_t> bytes) {
+  std::lock_guard lock(listMutex_);
   const int16_t status = listStatus_.load();
   const bool next = sequence == kFinalChunk ? status >= 1 && status < kFinalChunk : status == sequence;
   if (!next) return false;
-  {
-    std::lock_guard lock(listMutex_);
-    const std::size_t place = sequence == kFinalChunk ? kFinalChunkPlace : kChunkStride * sequence;
-    for (std::size_t i = 0; i < bytes.size() && place + i < listLength_; ++i) Store(list_ + place + i, bytes[i]);
-  }
+  const std::size_t place = sequence == kFinalChunk ? kFinalChunkPlace : kChunkStride * sequence;
+  for (std::size_t i = 0; i < bytes.size() && place + i < listLength_; ++i) Store(list_ + place + i, bytes[i]);
   listStatus_.store(sequence == kFinalChunk ? int16_t(kFinalChunk) : int16_t(sequence + 1));
   return true;
 }
 
-int16_t StationMemory::listStatus(bool clear) { return clear ? listStatus_.exchange(0) : listStatus_.load(); }
+int16_t StationMemory::listStatus(bool clear) {
+  if (!clear) return listStatus_.load();
+  std::lock_guard lock(listMutex_);
+  return listStatus_.exchange(0);
+}
 
 std::optional<StationMemory::UploadPlan> StationMemory::planUpload(uint8_t descriptor, uint8_t chunkSize,
                                                                    uint8_t chunkCount) const {

@@ -21,6 +21,8 @@ class StationMemory {
   static constexpr std::size_t kChunkStride = 16;
   static constexpr uint8_t kPollAnswerByte = 0xF8;
   static constexpr uint8_t kLinkAliveByte = 0xFF;
+  // A unit's status sequence word in its image (the status starts at 0x30).
+  static constexpr std::size_t kStatusSeqOffset = 0x32;
 
   void setMap(uint8_t* map) { map_.store(map, std::memory_order_release); }
   uint8_t* map() const { return map_.load(std::memory_order_acquire); }
@@ -30,7 +32,8 @@ class StationMemory {
   // Bit 0 of own byte 0xFF; the other bits are the caller's.
   void setLinkAlive(bool alive);
   // A data write from `source`: only stations 0x10 and 0x2F have an area,
-  // and only the bytes that fall inside it are stored.
+  // and only the bytes that fall inside it are stored; the status sequence
+  // word last, so that a reader who sees it move sees the whole status.
   void storeWrite(uint8_t source, uint8_t offset, std::span<const uint8_t> bytes);
   // `count` bytes of station 0x10's image from `offset`; false when they do
   // not all lie inside the area, or there is no map.
@@ -57,7 +60,9 @@ class StationMemory {
 
  private:
   std::atomic<uint8_t*> map_{nullptr};
-  mutable std::mutex listMutex_;  // the buffer and its length change together
+  // The buffer and its length change together; a chunk's check, store and
+  // new status, and the caller's reset of that status, happen under it.
+  mutable std::mutex listMutex_;
   uint8_t* list_ = nullptr;
   uint16_t listLength_ = 0;
   std::atomic<int16_t> listStatus_{0};

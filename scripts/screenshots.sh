@@ -3,7 +3,8 @@
 # the main window on line with the unit's project open, the COM Port dialog,
 # the Transfer Status window, the Options dialog, the Programs page and the
 # Pattern page (its four guns one under the other, each with another bead
-# type and a selected bead), the Programs page saying that the unit runs
+# type and a selected bead), the program sheet with its Undo and Redo
+# buttons after a drag, the Programs page saying that the unit runs
 # another version of a program edited on the PC, the Monitor on line with a fault and two
 # warnings, the Fault Log, Diagnostics and communication diagnostics over
 # it, the connection log docked below the projects, the Reports dialog, the
@@ -16,7 +17,7 @@ mkdir -p "$out"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j 2 --target zelvane unitsim
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-for what in main comport transfer options programs pattern unitcopy monitor faultlog diagnostics comm connection reports preview; do
+for what in main comport transfer options programs pattern sheet unitcopy monitor faultlog diagnostics comm connection reports preview; do
   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/zelvane --demo-screenshot "$out/$what.png" --demo-shot-of "$what" >/dev/null
   echo "screenshots: $out/$what.png"
 done

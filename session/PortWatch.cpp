@@ -55,6 +55,11 @@ void PortWatch::closed() {
   m_waiting = false;
 }
 
+void PortWatch::resumed() {
+  m_condition = Condition::Open;
+  m_waiting = false;
+}
+
 bool PortWatch::check() {
   const uint32_t now = m_session.clock().now_ms();
   if (m_condition == Condition::Open) {

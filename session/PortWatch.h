@@ -29,6 +29,9 @@ class PortWatch {
   void opened(int comPort, const std::string& device, int baud);
   void openFailed(int comPort, const std::string& device, OpenFailure why);
   void closed();
+  // The device came back and the port, still held, opened it again by
+  // itself: watched as open again, with nothing more to say.
+  void resumed();
   // Once per heartbeat. True when the owner should open the port again now.
   bool check();
 

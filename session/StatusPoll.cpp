@@ -91,7 +91,11 @@ void SwapStatusWords(UnitSession& session) {
     const uint16_t seq = map.statusSeq(n);
     if (session.hasConvertedStatus(n) && seq == session.convertedSeq(n)) continue;
     if (!session.hasConvertedStatus(n) && seq == 0) continue;  // nothing received yet
-    const UnitStatus fresh = map.readStatus(n);
+    UnitStatus fresh = map.readStatus(n);
+    // A status that landed while this one was copied may have mixed into
+    // the copy: copy again, so the status marked converted is one whole
+    // status (a line that keeps doing it gets the next read to correct it).
+    for (int again = 0; again < 3 && map.statusSeq(n) != fresh.statusSeq; ++again) fresh = map.readStatus(n);
     session.statusCopy(n) = fresh;
     session.setConvertedSeq(n, fresh.statusSeq);
     session.markConverted(n, true);

@@ -28,7 +28,7 @@
 #include "shell/SettingsDialogs.h"
 #include "shell/TransferStatusDlg.h"
 #include "shell/MainFrame.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 namespace zelvane {
 
@@ -117,7 +117,7 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
     QTimer::singleShot(600, frame, [frame, path, what, ready] {
       QPixmap shot;
       QScreen* screen = QGuiApplication::primaryScreen();
-      if (what == "programs" || what == "pattern" || what == "unitcopy") {
+      if (what == "programs" || what == "pattern" || what == "sheet" || what == "unitcopy") {
         shot = editorScreenshot(frame, what);
       } else if (screen && QGuiApplication::platformName() != "offscreen") {
         shot = screen->grabWindow(0);

@@ -1,6 +1,7 @@
 #include "shell/EditorScreenshots.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -69,6 +70,38 @@ QPixmap unitCopyShot(CMainFrame* frame, CChildFrame* project) {
   return frame->grab();
 }
 
+// The technician's drag, as the window system would deliver it.
+void dragOn(QWidget* w, int from, int to) {
+  const auto send = [w](QEvent::Type type, int x, Qt::MouseButtons held) {
+    const QPointF at(x, w->height() / 2.0);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (int x = from; x != to; x += from < to ? 1 : -1) send(QEvent::MouseMove, x, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// The program sheet after a bead was dragged along: its Undo button offers
+// the move, Redo rests.
+QPixmap sheetShot(CChildFrame* project) {
+  CMorletDoc& doc = project->document();
+  if (doc.m_programs.size() < 2) AddProgram(doc, 1, "Demo pattern");
+  CProgram& program = doc.m_programs[1];
+  program.m_channels[0].m_beads = {{10, 30}, {60, 25}, {120, 40}};
+  CProgramSheet sheet(doc, program);
+  sheet.resize(760, 520);
+  sheet.show();
+  QApplication::processEvents();
+  CBeadEditor* editor = sheet.patternPage()->beadEditor();
+  const BeadAxis& axis = editor->editing().axis();
+  dragOn(editor, axis.toPixel(70, editor->width()), axis.toPixel(83, editor->width()));
+  QApplication::processEvents();
+  return sheet.grab();
+}
+
 }  // namespace
 
 bool editProgramForUnitCopyShot(CMainFrame& frame) {
@@ -89,6 +122,7 @@ QPixmap editorScreenshot(CMainFrame* frame, const QString& what) {
   if (what == "programs") return programsShot(frame, project);
   if (what == "unitcopy") return unitCopyShot(frame, project);
   if (what == "pattern") return patternShot(project);
+  if (what == "sheet") return sheetShot(project);
   return {};
 }
 

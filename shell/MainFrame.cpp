@@ -20,7 +20,7 @@
 #include "shell/FrameHost.h"
 #include "shell/FrameMonitorHost.h"
 #include "shell/LinkMessages.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "shell/IconSet.h"
 #include "shell/MdiBackground.h"
 #include "shell/NetworkBar.h"

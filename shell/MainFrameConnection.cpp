@@ -9,7 +9,7 @@
 #include "connection/ConnectionLogPanel.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 namespace zelvane {
 

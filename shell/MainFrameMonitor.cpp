@@ -7,7 +7,7 @@
 #include "shell/IconSet.h"
 #include "shell/MainFrame.h"
 #include "shell/TeamDlg.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 namespace zelvane {
 

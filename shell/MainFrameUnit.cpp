@@ -20,7 +20,7 @@
 #include "shell/StatusIconBar.h"
 #include "shell/TransferStatusDlg.h"
 #include "shell/UnitCommandBar.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "shell/UpgradeProgressDlg.h"
 #include "monitor/MonitorDlg.h"
 

@@ -1,11 +1,13 @@
 #include "shell/ProgramSheet.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "editors/CChannelPage.h"
+#include "editors/UndoControls.h"
 #include "model/MorletDoc.h"
 #include "shell/IconSet.h"
 #include "shell/ProjectPage.h"
@@ -33,7 +35,15 @@ CProgramSheet::CProgramSheet(CMorletDoc& doc, CProgram& program, ProgramLink* li
   layout->addWidget(m_tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &CProgramSheet::accept);
-  layout->addWidget(buttons);
+  // The sheet is modal, so it offers the bead edits' undo and redo itself;
+  // they act on the Pattern page and are offered while it is shown.
+  auto* undoRedo = new UndoRedoButtons(m_pattern->undoAction(), m_pattern->redoAction(), this);
+  connect(m_tabs, &QTabWidget::currentChanged, undoRedo,
+          [this, undoRedo] { undoRedo->setEnabled(m_tabs->currentWidget() == m_pattern); });
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(undoRedo);
+  bottom->addWidget(buttons);
+  layout->addLayout(bottom);
   m_pattern->onSetActive();
   connect(m_tabs, &QTabWidget::currentChanged, this, &CProgramSheet::pageChanged);
   doc.m_programs.watch(this);

@@ -21,7 +21,7 @@
 #include "operation/FaultTables.h"
 #include "shell/MainFrame.h"
 #include "shell/UnitCommandBar.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "tests/shell/UnitsimQProcess.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "editors/editing/BeadEditing.h"
 
+#include <optional>
+
 #include "model/Channel.h"
 
 namespace zelvane {
@@ -60,6 +62,9 @@ PointerOutcome BeadEditing::press(int x, int width) {
   }
   m_mouseDown = true;
   m_inserted = false;
+  m_pressX = x;
+  m_pressSelected = m_selected;
+  if (m_channel) m_pressBeads = m_channel->m_beads;
   if (m_undo) {
     m_pressStart = m_undo->snapshot(m_channelIndex);
     m_recording = true;
@@ -71,67 +76,89 @@ bool BeadEditing::canPlace(int index, float origin, float length) const {
   return m_channel && CanPlace(m_channel->m_beads, index, origin, length, m_limits, m_axis.extentMin);
 }
 
+bool BeadEditing::dragTo(int x, int width) {
+  const float scale = static_cast<float>(width - 4) / m_axis.span();
+  const float delta = static_cast<float>(x - m_lastX) / scale;
+  if (delta == 0.0f) return false;
+  CBead& b = m_channel->m_beads[static_cast<size_t>(m_selected)];
+  const float o = b.m_fOrigin, l = b.m_fLength;
+  bool ok = false;
+  switch (m_dragMode) {
+    case BeadPart::Body: ok = canPlace(m_selected, o + delta, l); break;
+    case BeadPart::OriginEdge: ok = canPlace(m_selected, o + delta, l - delta); break;
+    case BeadPart::EndEdge: ok = canPlace(m_selected, o, l + delta); break;
+  }
+  // A refused step changes nothing, not even the last position: the
+  // pointer has to come back before the bead follows again.
+  if (!ok) return false;
+  switch (m_dragMode) {
+    case BeadPart::Body: b.m_fOrigin += delta; break;
+    case BeadPart::OriginEdge:
+      b.m_fOrigin += delta;
+      b.m_fLength -= delta;
+      break;
+    case BeadPart::EndEdge:
+      if (delta > 0.0f || b.m_fLength > m_limits.minLength) b.m_fLength += delta;
+      break;
+  }
+  m_lastX = x;
+  changed();
+  return true;
+}
+
 PointerOutcome BeadEditing::move(int x, int width) {
   PointerOutcome out;
   if (!m_mouseDown || !m_channel) return out;
   if (m_selected >= 0) {
-    const float scale = static_cast<float>(width - 4) / m_axis.span();
-    const float delta = static_cast<float>(x - m_lastX) / scale;
-    if (delta == 0.0f) return out;
-    CBead& b = m_channel->m_beads[static_cast<size_t>(m_selected)];
-    const float o = b.m_fOrigin, l = b.m_fLength;
-    bool ok = false;
-    switch (m_dragMode) {
-      case BeadPart::Body: ok = canPlace(m_selected, o + delta, l); break;
-      case BeadPart::OriginEdge: ok = canPlace(m_selected, o + delta, l - delta); break;
-      case BeadPart::EndEdge: ok = canPlace(m_selected, o, l + delta); break;
-    }
-    // A refused step changes nothing, not even the last position: the
-    // pointer has to come back before the bead follows again.
-    if (!ok) return out;
-    switch (m_dragMode) {
-      case BeadPart::Body: b.m_fOrigin += delta; break;
-      case BeadPart::OriginEdge:
-        b.m_fOrigin += delta;
-        b.m_fLength -= delta;
-        break;
-      case BeadPart::EndEdge:
-        if (delta > 0.0f || b.m_fLength > m_limits.minLength) b.m_fLength += delta;
-        break;
-    }
-    m_lastX = x;
-    changed();
-    out.notify = true;
+    out.notify = dragTo(x, width);
     return out;
   }
-  const InsertRefusal refusal = insertBead(m_axis.toValue(x, width), m_limits.minLength, width);
+  // The bead starts where the button went down, not where the first move
+  // is reported (a fast drag can be far on by then); the same move then
+  // stretches it out to the pointer.
+  const InsertRefusal refusal = insertBead(m_axis.toValue(m_pressX, width), m_limits.minLength, width);
   if (refusal != InsertRefusal::None) {
     // No more inserts until the next press.
     m_mouseDown = false;
     out.refused = refusal;
     return out;
   }
+  dragTo(x, width);
   out.notify = true;
   return out;
+}
+
+void BeadEditing::snapSelected() {
+  if (m_selected < 0 || m_selected >= beadCount()) return;
+  std::vector<CBead>& beads = m_channel->m_beads;
+  CBead& b = beads[static_cast<size_t>(m_selected)];
+  const std::optional<CBead> place = SnappedPlace(beads, m_selected, m_limits, m_axis.extentMin, m_units);
+  if (place) {
+    if (place->m_fOrigin != b.m_fOrigin || place->m_fLength != b.m_fLength) {
+      b = *place;
+      changed();
+    }
+    return;
+  }
+  // Nowhere on the grid fits: the press is taken back rather than leave a
+  // bead whose fields read other than what is stored.
+  if (beads == m_pressBeads) return;
+  beads = m_pressBeads;
+  setSelected(m_inserted ? -1 : m_pressSelected);
+  changed();
 }
 
 PointerOutcome BeadEditing::release(int x, int width) {
   PointerOutcome out;
   const bool wasDown = m_mouseDown;
   m_mouseDown = false;
-  const int hit = hitTest(x, width);
-  if (hit >= 0 && m_channel) {
-    CBead& b = m_channel->m_beads[static_cast<size_t>(hit)];
-    const float o = SnapToUnits(b.m_fOrigin, m_units);
-    const float l = SnapToUnits(b.m_fLength, m_units);
-    // A snap that would bring the bead inside the gap of a neighbour (each
-    // rounding can add half a step to the end) is left out: the bead keeps
-    // the place the drag gave it, which was checked.
-    if ((o != b.m_fOrigin || l != b.m_fLength) && canPlace(hit, o, l)) {
-      b.m_fOrigin = o;
-      b.m_fLength = l;
-      changed();
-    }
+  if (wasDown && m_channel) {
+    // The bead the press took hold of is snapped, wherever the pointer is
+    // let go (past the bead after a drag that stopped at a neighbour, or
+    // over that neighbour).
+    snapSelected();
+    out.notify = true;
+  } else if (hitTest(x, width) >= 0) {
     out.notify = true;
   }
   if (m_channel) m_axis.fitExtentToBeads(m_channel->m_beads);

@@ -1,7 +1,8 @@
 #pragma once
 // What the bead editor does with the pointer, without painting: hit tests,
 // selection, dragging a bead or either of its edges, inserting by dragging on
-// empty space, snapping on release and deleting. The widget forwards its
+// empty space (from where the button went down), snapping the dragged bead on
+// release and deleting. The widget forwards its
 // mouse and keys here and paints what this leaves in the channel.
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,10 @@ class BeadEditing {
 
  private:
   void changed();
+  // One step of the drag of the selected bead towards x; false when refused.
+  bool dragTo(int x, int width);
+  // The bead the press worked on lands on the grid the fields show.
+  void snapSelected();
 
   CChannel* m_channel = nullptr;
   int m_channelIndex = 0;
@@ -71,6 +76,11 @@ class BeadEditing {
   bool m_mouseDown = false;
   BeadPart m_dragMode = BeadPart::Body;
   int m_lastX = 0;
+  int m_pressX = 0;  // where the button went down: a drawn bead starts here
+  // The beads as the press found them: put back when the dragged bead has
+  // no place on the grid.
+  std::vector<CBead> m_pressBeads;
+  int m_pressSelected = -1;
   // What the current press started from and what it did, for its undo step.
   ChannelSnapshot m_pressStart;
   bool m_recording = false;

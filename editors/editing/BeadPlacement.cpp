@@ -61,12 +61,51 @@ const char* InsertRefusalMessage(InsertRefusal refusal) {
   return "";
 }
 
-float SnapToUnits(float value, uint16_t units) {
-  if (units != CMorletDoc::kEnglish) return static_cast<float>(RoundNearest(value));
+namespace {
+// Steps of the grid a released bead lands on: millimetres, or tenths of an inch.
+int gridSteps(float value, uint16_t units) {
+  if (units != CMorletDoc::kEnglish) return RoundNearest(value);
   // Cut to hundredths first, so 2.25 typed as 2.2499998 still lands on 2.3.
   const int hundredths = static_cast<int>(std::trunc(static_cast<double>(value) * 100.0));
   const float tenths = static_cast<float>(hundredths) / 10.0f;
-  return static_cast<float>(RoundNearest(tenths)) / 10.0f;
+  return RoundNearest(tenths);
+}
+
+float gridValue(int steps, uint16_t units) {
+  return units == CMorletDoc::kEnglish ? static_cast<float>(steps) / 10.0f : static_cast<float>(steps);
+}
+}  // namespace
+
+float SnapToUnits(float value, uint16_t units) { return gridValue(gridSteps(value, units), units); }
+
+std::optional<CBead> SnappedPlace(const std::vector<CBead>& beads, int i, const BeadLimits& limits, float extentMin,
+                                  uint16_t units) {
+  if (i < 0 || i >= static_cast<int>(beads.size())) return std::nullopt;
+  const CBead& bead = beads[static_cast<size_t>(i)];
+  const float origin = bead.m_fOrigin, length = bead.m_fLength;
+  if (!std::isfinite(origin) || !std::isfinite(length)) return std::nullopt;
+  if (SnapToUnits(origin, units) == origin && SnapToUnits(length, units) == length) return bead;
+  const int o0 = gridSteps(origin, units), l0 = gridSteps(length, units);
+  // Plain rounding first, so a tie keeps the place the rounding gives.
+  const int shifts[] = {0, -1, 1};
+  std::optional<CBead> best;
+  double bestCost = 0.0;
+  for (int dl : shifts) {
+    for (int dorigin : shifts) {
+      const float o = gridValue(o0 + dorigin, units), l = gridValue(l0 + dl, units);
+      if (!CanPlace(beads, i, o, l, limits, extentMin)) continue;
+      // How far origin, length and end move: the nearest place keeps what
+      // the drag left on the grid (a moved bead its length, a stretched
+      // one its other end).
+      const double cost = std::fabs(static_cast<double>(o) - origin) + std::fabs(static_cast<double>(l) - length) +
+                          std::fabs((static_cast<double>(o) + l) - (static_cast<double>(origin) + length));
+      if (!best || cost < bestCost) {
+        best = CBead(o, l);
+        bestCost = cost;
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace zelvane

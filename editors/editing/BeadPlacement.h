@@ -4,6 +4,7 @@
 // origin/length edits and paste all ask here, so a bead is accepted or
 // refused the same way whichever way it was made.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/Bead.h"
@@ -42,5 +43,14 @@ const char* InsertRefusalMessage(InsertRefusal refusal);
 
 // A released bead lands on whole millimetres, or on tenths of an inch.
 float SnapToUnits(float value, uint16_t units);
+
+// Where bead i lands when the pointer lets go of it: origin and length on
+// whole millimetres (tenths of an inch), the fields' own precision, so what
+// the technician reads is what is stored. Plain rounding first; when that
+// would come inside a neighbour's gap, the nearest place one step either way
+// that keeps the rules. A bead already on the grid stays as it is. None when
+// no such place fits (neighbours off the grid with too little room between).
+std::optional<CBead> SnappedPlace(const std::vector<CBead>& beads, int i, const BeadLimits& limits, float extentMin,
+                                  uint16_t units);
 
 }  // namespace zelvane

@@ -23,6 +23,7 @@ bool BeadUndoStack::record(int channel, const std::string& label, const ChannelS
   m_edits.resize(m_next);
   m_edits.push_back(BeadEdit{channel, label, before, std::move(after)});
   m_next = m_edits.size();
+  notify();
   return true;
 }
 
@@ -37,6 +38,7 @@ int BeadUndoStack::undo() {
   if (!canUndo()) return -1;
   const BeadEdit& e = m_edits[--m_next];
   apply(e.channel, e.before);
+  notify();
   return e.channel;
 }
 
@@ -44,6 +46,7 @@ int BeadUndoStack::redo() {
   if (!canRedo()) return -1;
   const BeadEdit& e = m_edits[m_next++];
   apply(e.channel, e.after);
+  notify();
   return e.channel;
 }
 

@@ -3,6 +3,7 @@
 // edit records what it changed on one gun (the beads and the bead type
 // before and after), so undoing puts the channel back exactly as it was.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,15 @@ class BeadUndoStack {
   // The gun the next undo or redo touches, -1 for none.
   int undoChannel() const { return canUndo() ? m_edits[m_next - 1].channel : -1; }
   int redoChannel() const { return canRedo() ? m_edits[m_next].channel : -1; }
+  // Called whenever what can be undone or redone changed (a step recorded,
+  // undone or redone), so the controls that offer them follow.
+  std::function<void()> onChanged;
 
  private:
   void apply(int channel, const ChannelSnapshot& state);
+  void notify() const {
+    if (onChanged) onChanged();
+  }
 
   CProgram* m_program;  // a program of the project's store: it does not move
   std::vector<BeadEdit> m_edits;

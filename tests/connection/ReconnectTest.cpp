@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "tests/shell/ShellTestSupport.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "tests/shell/UnitsimQProcess.h"
 
 using zelvane::testing::Unitsim;

@@ -92,11 +92,66 @@ TEST(BeadEditing, ReleaseSnapsInchesToTenthsAndKeepsANeighbourGap) {
   EXPECT_FLOAT_EQ(fx.beads()[0].m_fOrigin, 2.0f);
   EXPECT_FLOAT_EQ(fx.beads()[0].m_fLength, 2.3f);
 
-  // Snapping 10.4 + 10.5 would end at 21, inside the gap before 21.9.
+  // Snapping 10.4 + 10.5 would end at 21, inside the gap before 21.9: the
+  // bead lands on the nearest whole millimetres that keep the gap.
   EditorFixture tight({{10.4f, 10.5f}, {21.9f, 5}});
   tight.editor.press(px(15), kWidth);
   tight.editor.release(px(15), kWidth);
-  EXPECT_EQ(tight.beads()[0], CBead(10.4f, 10.5f));
+  EXPECT_EQ(tight.beads()[0], CBead(10, 10));
+}
+
+// The bead the press took hold of is the one snapped, wherever the pointer
+// is let go, so the fields (whole millimetres) read what is stored.
+TEST(BeadEditing, ReleaseSnapsTheDraggedBeadWhereverThePointerIsLetGo) {
+  struct Case {
+    const char* what;
+    int press;
+    std::vector<int> path;  // the last point is where the button comes up
+    std::vector<CBead> after;
+  } cases[] = {
+      // 24.5..34.5, then a step to 31..41 is refused; let go over the gap.
+      {"move, let go past the bead", px(15), {61, px(36)}, {{25, 10}, {40, 10}}},
+      // Same drag, let go over the next bead (which stays as it was).
+      {"move, let go over the neighbour", px(15), {61, px(45)}, {{25, 10}, {40, 10}}},
+      // End edge out to 27.5, then a step past the gap is refused.
+      {"stretch, let go past the bead", px(20) - 1, {56, 80}, {{10, 18}, {40, 10}}},
+  };
+  for (const Case& c : cases) {
+    EditorFixture fx({{10, 10}, {40, 10}});
+    fx.drag(c.press, c.path);
+    EXPECT_EQ(fx.beads(), c.after) << c.what;
+    EXPECT_EQ(fx.editor.selected(), 0) << c.what;
+  }
+}
+
+TEST(BeadEditing, ADragWithNoPlaceOnTheGridIsTakenBack) {
+  // Between 16.2 and 17.8 no whole-millimetre bead of 1 mm or more fits.
+  const std::vector<CBead> start{{0, 15.2f}, {16.5f, 1}, {18.8f, 5}};
+  EditorFixture fx(start);
+  fx.editor.axis().viewMin = 10;  // 20 px per mm
+  fx.editor.axis().viewMax = 30;
+  const int middle = fx.editor.axis().toPixel(17, kWidth);
+  fx.editor.press(middle, kWidth);
+  ASSERT_EQ(fx.editor.selected(), 1);
+  fx.editor.move(middle + 4, kWidth);  // 16.7..17.7, a valid place off the grid
+  EXPECT_FLOAT_EQ(fx.beads()[1].m_fOrigin, 16.7f);
+  fx.editor.release(middle + 4, kWidth);
+  EXPECT_EQ(fx.beads(), start);
+  EXPECT_EQ(fx.editor.selected(), 1);
+  EXPECT_FALSE(fx.undo.canUndo());
+}
+
+TEST(BeadEditing, ADrawnBeadStartsWhereTheButtonWentDown) {
+  // A fast drag: the first move is reported 7 mm on from the press.
+  EditorFixture fx({{10, 10}});
+  fx.drag(px(143), {px(150), px(170)});
+  EXPECT_EQ(fx.beads(), (std::vector<CBead>{{10, 10}, {143, 27}}));
+  EXPECT_EQ(fx.undo.undoLabel(), "Insert Bead");
+  // The first reported move alone already stretches the new bead to the pointer.
+  EditorFixture one;
+  one.editor.press(px(60), kWidth);
+  one.editor.move(px(75), kWidth);
+  EXPECT_EQ(one.beads(), (std::vector<CBead>{{60, 15}}));
 }
 
 TEST(BeadEditing, TwentyFifthBeadIsRefusedAndThePressEnds) {

@@ -39,7 +39,7 @@ struct EditorWindow {
 
 TEST(BeadEditorWidget, DragOnEmptySpaceDrawsABeadAndDragsMoveAndStretchIt) {
   EditorWindow w;
-  dragAcross(&w.editor, px(20) - 1, {px(20), px(30), px(40.3f)});
+  dragAcross(&w.editor, px(20), {px(20) + 1, px(30), px(40.3f)});
   ASSERT_EQ(w.beads(), (std::vector<CBead>{{20, 20}}));
   EXPECT_EQ(w.editor.selected(), 0);
   EXPECT_GT(w.modified, 0);

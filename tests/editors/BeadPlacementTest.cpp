@@ -2,6 +2,8 @@
 // least length, the end of the axis, the 24-bead limit, and snapping.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "editors/editing/BeadPlacement.h"
 #include "model/MorletDoc.h"
 
@@ -79,6 +81,32 @@ TEST(SnapToUnits, WholeMillimetresAndTenthsOfAnInch) {
       {1, 2.25f, 2.3f}, {1, 2.24f, 2.2f}, {1, 0.96f, 1.0f}, {1, 0.1f, 0.1f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(SnapToUnits(c.in, c.units), c.out) << c.in;
+}
+
+TEST(SnappedPlace, LandsOnTheFieldsGridAtTheNearestPlaceTheNeighboursLeave) {
+  struct Case {
+    const char* what;
+    uint16_t units;
+    std::vector<CBead> beads;
+    int index;
+    std::optional<CBead> place;
+  } cases[] = {
+      {"plain rounding", 0, {{24.5f, 10}, {40, 10}}, 0, CBead(25, 10)},
+      {"already on the grid stays", 0, {{24, 10}, {40, 10}}, 0, CBead(24, 10)},
+      {"tenths of an inch", 1, {{2.04f, 2.25f}}, 0, CBead(2.0f, 2.3f)},
+      // 10 + 11 would end at 21, inside the gap before 21.9: one step shorter.
+      {"rounding into a gap", 0, {{10.4f, 10.5f}, {21.9f, 5}}, 0, CBead(10, 10)},
+      // 17.5 would start inside the gap after 16.6: one step later.
+      {"rounding into the gap before", 0, {{10, 6.6f}, {17.4f, 5}, {30, 2}}, 1, CBead(18, 5)},
+      // Between 16.2 and 17.8 there is no whole millimetre bead of 1 mm.
+      {"no room on the grid", 0, {{0, 15.2f}, {16.5f, 1}, {18.8f, 5}}, 1, std::nullopt},
+      {"no such bead", 0, {{10, 10}}, 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<CBead> place =
+        SnappedPlace(c.beads, c.index, BeadLimitsFor(c.units), 0.0f, c.units);
+    EXPECT_EQ(place, c.place) << c.what;
+  }
 }
 
 TEST(InsertRefusalMessage, NamesTheLimitOnTwoLines) {

@@ -17,8 +17,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <stdexcept>
 
 #include "../shell/ShellTestSupport.h"
@@ -31,6 +33,7 @@
 #include "editors/editing/ProgramList.h"
 #include "model/MorletDoc.h"
 #include "model/ProjectLifecycle.h"
+#include "shell/ProgramSheet.h"
 
 using namespace zelvane;
 
@@ -267,6 +270,108 @@ TEST(PatternPage, UndoAndRedoFromTheKeyboardAcrossGuns) {
   fx.key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(fx.page->gun(), 1);
   EXPECT_EQ(fx.beads(1), (std::vector<CBead>{{40, 10}}));
+}
+
+TEST(PatternPage, UndoKeysReachTheBeadsFromAFieldWithNothingOfItsOwnToUndo) {
+  PatternFixture fx;
+  // Stitch, so that its interval and glue savings fields take the focus too.
+  fx.child<QRadioButton>("IDC_STITCH")->click();
+  CNumEdit* origin = fx.edit("IDC_ORIGIN");
+  fx.type("IDC_ORIGIN", "10");
+  QTest::keyClick(origin, Qt::Key_Return);
+  QTest::keyClicks(fx.edit("IDC_LENGTH"), "20");
+  QTest::keyClick(fx.edit("IDC_LENGTH"), Qt::Key_Return);
+  ASSERT_EQ(fx.beads(0), (std::vector<CBead>{{10, 20}}));
+  ASSERT_TRUE(origin->hasFocus());
+  fx.key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(fx.beads(0).empty());
+  fx.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(fx.beads(0), (std::vector<CBead>{{10, 20}}));
+  // The other fields of the page let the keys through as well.
+  for (const char* name : {"IDC_LENGTH", "IDC_INTERVAL", "IDC_GLUE_SAVINGS"}) {
+    fx.child<QLineEdit>(name)->setFocus();
+    ASSERT_TRUE(fx.child<QLineEdit>(name)->hasFocus()) << name;
+    fx.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(fx.beads(0).empty()) << name;
+    fx.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(fx.beads(0).size(), 1u) << name;
+  }
+  // A field with typing of its own takes that back first, then the beads.
+  origin->setFocus();
+  const QString shown = origin->text();
+  QTest::keyClicks(origin, "5");
+  ASSERT_EQ(origin->text(), shown + "5");
+  fx.key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(origin->text(), shown);
+  EXPECT_EQ(fx.beads(0).size(), 1u);
+  fx.key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(fx.beads(0).empty());
+}
+
+TEST(PatternPage, AfterADragTheFieldsReadWhatIsStored) {
+  PatternFixture fx;
+  fx.beads(0) = {{10, 10}, {40, 10}};
+  fx.page->onSetActive();
+  // A step that leaves the bead well past the middle between two whole
+  // millimetres: the release rounds it on to the next one.
+  const float scale = static_cast<float>(fx.editor()->width() - 4) / 200.0f;
+  int step = 1;
+  for (float frac = 0; !(frac > 0.6f && frac < 0.9f); frac = step / scale - std::floor(step / scale)) ++step;
+  // Moved by that step, then on towards the next bead, which refuses it; the
+  // button comes up over that bead.
+  dragAcross(fx.editor(), fx.x(15), {fx.x(15) + step, fx.x(45)});
+  const CBead& moved = fx.beads(0)[0];
+  EXPECT_NE(moved, CBead(10, 10));
+  EXPECT_EQ(fx.edit("IDC_ORIGIN")->text().toFloat(), moved.m_fOrigin);
+  EXPECT_EQ(fx.edit("IDC_LENGTH")->text().toFloat(), moved.m_fLength);
+  EXPECT_EQ(fx.beads(0)[1], CBead(40, 10));
+}
+
+TEST(PatternPage, TheSheetsUndoAndRedoButtonsFollowTheHistory) {
+  CMorletDoc doc(CMorletDoc::kMetric);
+  CProgram added(1);
+  added.Initialize();
+  doc.InsertProgram(added);
+  CProgramSheet sheet(doc, doc.m_programs[0]);
+  sheet.resize(760, 520);
+  showActive(&sheet);
+  auto* undo = sheet.findChild<QToolButton*>("IDC_UNDO");
+  auto* redo = sheet.findChild<QToolButton*>("IDC_REDO");
+  ASSERT_TRUE(undo && redo);
+  EXPECT_EQ(undo->accessibleName(), "Undo");
+  EXPECT_EQ(redo->accessibleName(), "Redo");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(undo->toolTip(), "Nothing to undo");
+
+  CBeadEditor* editor = sheet.patternPage()->beadEditor();
+  const auto x = [editor](float mm) { return editor->editing().axis().toPixel(mm, editor->width()); };
+  dragAcross(editor, x(10), {x(20), x(30)});
+  std::vector<CBead>& beads = doc.m_programs[0].m_channels[0].m_beads;
+  ASSERT_EQ(beads, (std::vector<CBead>{{10, 20}}));
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  EXPECT_TRUE(undo->toolTip().startsWith("Undo Insert Bead")) << undo->toolTip().toStdString();
+
+  QTest::mouseClick(undo, Qt::LeftButton);
+  EXPECT_TRUE(beads.empty());
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_TRUE(redo->toolTip().startsWith("Redo Insert Bead")) << redo->toolTip().toStdString();
+  QTest::mouseClick(redo, Qt::LeftButton);
+  EXPECT_EQ(beads.size(), 1u);
+  // The keys work with the focus on the buttons as well.
+  undo->setFocus();
+  QTest::keyClick(undo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(beads.empty());
+  redo->setFocus();
+  QTest::keyClick(redo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(beads.size(), 1u);
+
+  // They act on the Pattern page, so they rest while another page is shown.
+  sheet.tabs()->setCurrentIndex(1);
+  EXPECT_FALSE(undo->isEnabled());
+  sheet.tabs()->setCurrentIndex(0);
+  EXPECT_TRUE(undo->isEnabled());
 }
 
 TEST(PatternPage, MarginsAndIntervalConvertBetweenInchesAndQuarterMillimetres) {

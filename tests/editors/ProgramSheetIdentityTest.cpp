@@ -26,7 +26,7 @@
 #include "session/UnitSession.h"
 #include "shell/ChildFrame.h"
 #include "shell/ProgramSheet.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 using namespace zelvane;
 

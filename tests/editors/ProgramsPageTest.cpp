@@ -24,7 +24,7 @@
 #include "session/UnitSession.h"
 #include "shell/ChildFrame.h"
 #include "shell/ProgramSheet.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "tests/shell/UnitsimQProcess.h"
 
 using zelvane::testing::Unitsim;

@@ -52,6 +52,24 @@ TEST_F(PortWatchTest, DeviceThatGoesAwayIsReportedAndOpenedAgainWhenBack) {
   EXPECT_EQ(watch.summary(), "COM1 = /dev/ttyUSB0: offline");
 }
 
+// The port the link still holds opens the device again by itself: the owner
+// says so, and the return is told once, not on every heartbeat after it.
+TEST_F(PortWatchTest, DeviceBackOnAPortThatReopenedByItselfIsToldOnce) {
+  watch.opened(1, "/dev/ttyUSB0", 19200);
+  present.clear();
+  EXPECT_FALSE(watch.check());
+  present.insert("/dev/ttyUSB0");
+  EXPECT_TRUE(watch.check());
+  watch.resumed();
+  for (int heartbeat = 0; heartbeat < 5; ++heartbeat) EXPECT_FALSE(watch.check());
+  EXPECT_EQ(lastStep(), "/dev/ttyUSB0 is back");
+  EXPECT_EQ(session.connectionLog().steps().back().repeats, 1);
+  EXPECT_EQ(watch.condition(), PortWatch::Condition::Open);
+  present.clear();  // and a second pull is noticed like the first
+  EXPECT_FALSE(watch.check());
+  EXPECT_EQ(watch.condition(), PortWatch::Condition::Gone);
+}
+
 TEST_F(PortWatchTest, OnlyAMissingDeviceIsWaitedFor) {
   struct Case {
     OpenFailure why;

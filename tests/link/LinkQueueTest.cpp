@@ -2,7 +2,10 @@
 // 19-pending rule, flushing, refusals.
 #include "LinkFixture.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 using namespace serialbridge;
 
@@ -89,3 +92,51 @@ TEST_F(SendQueueLink, RefusesTextsThatDoNotFitOrAreCutShort) {
 }
 
 }  // namespace
+
+SerialBridgeStatistics Statistics() {
+  SerialBridgeStatistics s{};
+  s.size = sizeof s;
+  GetLinkStatistics(&s);
+  return s;
+}
+
+// A USB adapter pulled for a moment: a record queued while the device is
+// away fails to go out, and goes once the port has opened the device again,
+// instead of being lost with the failed write.
+TEST(SendQueueDeviceAway, RecordWhoseWriteFailedGoesOutOnceTheDeviceIsBack) {
+  const std::string link = ::testing::TempDir() + "zelvane-queue-link-" + std::to_string(getpid());
+  auto pointLinkAt = [&link](const std::string& device) {
+    const std::string fresh = link + ".new";
+    std::remove(fresh.c_str());
+    ASSERT_EQ(symlink(device.c_str(), fresh.c_str()), 0);
+    ASSERT_EQ(std::rename(fresh.c_str(), link.c_str()), 0);
+  };
+  auto first = std::make_unique<PtyUnit>();
+  ASSERT_TRUE(first->ok());
+  pointLinkAt(first->device());
+  std::vector<uint8_t> map(768, 0);
+  SetPortName(0, link.c_str());
+  ASSERT_EQ(OpenPort(0), 1);
+  ASSERT_EQ(InitComPort(19200, 0), 1);
+  NewMap(map.data());
+
+  first.reset();  // pulled
+  std::remove(link.c_str());
+  const std::string sent = Queue(0xF0);
+  // The link writes at the end of a cycle whose frame time ran out.
+  const uint32_t failedBefore = Statistics().writesFailed;
+  for (int i = 0; i < 150 && Statistics().writesFailed == failedBefore; ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_GT(Statistics().writesFailed, failedBefore) << "no write was tried while the device was away";
+  bool waiting = false;  // put back just after the write failed
+  for (int i = 0; i < 100 && !waiting; ++i, std::this_thread::sleep_for(10ms)) waiting = Statistics().recordsQueued == 1;
+  EXPECT_TRUE(waiting) << "the record waits for the device";
+
+  PtyUnit second;  // plugged in again
+  ASSERT_TRUE(second.ok());
+  pointLinkAt(second.device());
+  const std::string frame = second.receive(15s);  // nothing else is queued
+  EXPECT_NE(frame.find(sent), std::string::npos) << "got \"" << frame << "\"";
+  EXPECT_EQ(Close(), 1);
+  SetPortName(0, nullptr);
+  std::remove(link.c_str());
+}

@@ -1,5 +1,6 @@
 // The statistics export: what the port was opened and set up with, and the
 // traffic the link thread counted, as a diagnostics window reads it.
+#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -56,6 +57,13 @@ TEST_F(LinkStatistics, RefusesAMissingOrShortRecordAndReportsAClosedPort) {
   tooShort.size = 8;
   EXPECT_EQ(GetLinkStatistics(&tooShort), -4);
   EXPECT_EQ(tooShort.portOpen, 0) << "nothing written into a record that is too short";
+  // A caller built against the first version gets its fields and no more.
+  SerialBridgeStatistics firstVersion{};
+  firstVersion.size = offsetof(SerialBridgeStatistics, writesFailed);
+  firstVersion.writesFailed = 0xA5A5A5A5;
+  EXPECT_EQ(GetLinkStatistics(&firstVersion), 1);
+  EXPECT_EQ(firstVersion.portOpen, 1);
+  EXPECT_EQ(firstVersion.writesFailed, 0xA5A5A5A5u) << "written past the caller's record";
   EXPECT_EQ(Close(), 1);
   const SerialBridgeStatistics closed = Read();
   EXPECT_EQ(closed.portOpen, 0);

@@ -24,7 +24,7 @@
 #include "shell/StatusIconBar.h"
 #include "shell/TransferStatusDlg.h"
 #include "shell/UnitCommandBar.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "shell/UpgradeProgressDlg.h"
 #include "tests/operation/FirmwareTestFiles.h"
 #include "tests/shell/UnitsimQProcess.h"

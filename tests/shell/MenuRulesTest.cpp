@@ -13,7 +13,7 @@
 #include "shell/CommandIds.h"
 #include "shell/StatusIconBar.h"
 #include "shell/UnitCommandBar.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 using namespace zelvane;
 

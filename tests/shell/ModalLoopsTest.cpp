@@ -18,7 +18,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/ProjectDialogs.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "tests/support/UnitsimChild.h"
 
 using namespace zelvane;

@@ -16,7 +16,7 @@
 #include "shell/NetworkSettingsDlg.h"
 #include "shell/ProgramSheet.h"
 #include "shell/SplashDlg.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "shell/UpgradeProgressDlg.h"
 
 using namespace zelvane;

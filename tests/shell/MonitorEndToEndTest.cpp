@@ -22,7 +22,7 @@
 #include "operation/FaultTables.h"
 #include "shell/CommandIds.h"
 #include "shell/UnitCommandBar.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "tests/shell/UnitsimQProcess.h"
 
 using zelvane::testing::Unitsim;

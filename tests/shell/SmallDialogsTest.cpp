@@ -15,7 +15,7 @@
 #include "shell/ProjectDialogs.h"
 #include "shell/SerialPortList.h"
 #include "shell/SettingsDialogs.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 using namespace zelvane;
 

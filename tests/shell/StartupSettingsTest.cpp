@@ -8,7 +8,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/NetworkBar.h"
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 #include "shell/ZelvaneApp.h"
 
 using namespace zelvane;

@@ -1,10 +1,11 @@
-#include "cli/UnitConnection.h"
+#include "cli/CompanionConnection.h"
 
 #include <chrono>
 #include <ostream>
 #include <thread>
 
 #include "operation/FirmwareFile.h"
+#include "session/StatusPoll.h"
 
 namespace zelvanectl {
 
@@ -97,63 +98,51 @@ void CliShell::adopt(std::unique_ptr<CMorletDoc> project, const std::string& tit
   m_host.setProject(m_project.get(), title);
 }
 
-UnitConnection::UnitConnection(const UnitOptions& options, std::ostream& err)
+CompanionConnection::CompanionConnection(const UnitOptions& options, std::ostream& err)
     : m_options(options),
       m_err(err),
       m_host(options.yes, err),
       m_shell(m_host, options.units),
-      m_session(m_link, m_clock, m_host),
-      m_transfer(m_session, m_shell),
-      m_network(m_session),
-      m_upgrade(m_session, ProgramDirectory(), std::filesystem::current_path()),
-      m_control(m_session, m_transfer, m_upgrade, m_network, m_shell),
-      m_watch(m_session) {
+      m_unit(m_host, m_shell, ProgramDirectory(), std::filesystem::current_path().string()) {
   // The steps go out as they happen, so a silent line is not a silent
   // program: the problems always, the rest with -v.
-  m_session.connectionLog().setListener([this](const ConnectionStep& step) {
+  session().connectionLog().setListener([this](const ConnectionStep& step) {
     if (m_options.verbose || step.problem) m_err << FormatStep(step) << std::endl;
   });
-  m_session.state().m_bPcControl = true;
-  m_session.setPace(options.steadyPace ? Pace::Steady : Pace::Answers);
-  m_control.install();
+  session().state().m_bPcControl = true;
+  session().setPace(options.steadyPace ? Pace::Steady : Pace::Answers);
 }
 
-UnitConnection::~UnitConnection() { m_link.close(); }
+CompanionConnection::~CompanionConnection() { m_unit.close(); }
 
 // One heartbeat; at the answer pace the machines also step every few
 // milliseconds while it is not yet due.
-void UnitConnection::tick() {
+void CompanionConnection::tick() {
+  Clock& clock = m_unit.clock();
   if (m_ticked) {
     const uint32_t due = m_lastTick + kHeartbeatMs;
-    for (int32_t wait; (wait = static_cast<int32_t>(due - m_clock.now_ms())) > 0;) {
-      if (m_session.pace() != Pace::Answers) {
+    for (int32_t wait; (wait = static_cast<int32_t>(due - clock.now_ms())) > 0;) {
+      if (session().pace() != Pace::Answers) {
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int32_t>(wait, kAnswerStepMs)));
-      m_session.advance();
+      session().advance();
     }
   }
-  m_lastTick = m_clock.now_ms();
+  m_lastTick = clock.now_ms();
   m_ticked = true;
-  m_watch.check();  // a device that goes away says so at once
-  m_session.tick();
+  m_unit.watchPort();  // a device that goes away says so at once
+  session().tick();
 }
 
-bool UnitConnection::connect() {
-  constexpr int kBaud = 19200;
-  const std::string device = PortDeviceInUse(m_options.port, {});
-  if (m_link.open(m_options.port - 1, kBaud) != 1) {
-    // Said once, by the log: which device, and why.
-    m_watch.openFailed(m_options.port, device, DiagnoseOpenFailure(device));
-    return false;
-  }
-  m_watch.opened(m_options.port, device, kBaud);
-  m_session.attachLink();
-  m_network.SetPcControl();
+bool CompanionConnection::connect() {
+  // The device the environment names for the port, or the platform's.
+  if (!m_unit.open(m_options.port, {})) return false;  // said once, by the log: which device, and why
+  m_unit.network().SetPcControl();
   const int64_t ticks = int64_t{m_options.connectSeconds} * 5;
-  for (int64_t i = 0; i < ticks && !m_session.state().m_bOnline; ++i) tick();
-  if (!m_session.state().m_bOnline) {
+  for (int64_t i = 0; i < ticks && !session().state().m_bOnline; ++i) tick();
+  if (!session().state().m_bOnline) {
     m_err << "COM" << m_options.port << ": Unit is not Online (no answer within "
           << m_options.connectSeconds << " s)\n";
     return false;
@@ -161,14 +150,21 @@ bool UnitConnection::connect() {
   return true;
 }
 
-bool UnitConnection::waitForStatus(int ticks) {
-  const int unit = m_session.shownUnit();
-  const uint16_t before = m_session.convertedSeq(unit);
-  for (int i = 0; i < ticks; ++i) {
+bool CompanionConnection::waitForStatus() {
+  const int unit = session().shownUnit();
+  const uint16_t before = session().convertedSeq(unit);
+  const LinkState& state = session().state();
+  // A read whose answer went astray is asked again only after its time-out,
+  // so the wait outlasts one lost read and gives up at the second. The
+  // bound on heartbeats only guards against a stuck clock.
+  constexpr int kUnansweredReads = 2;
+  constexpr int64_t kMostTicks = (kUnansweredReads * int64_t{kStatusReadTimeoutMs} + 4000) / kHeartbeatMs;
+  for (int64_t i = 0; i < kMostTicks; ++i) {
     tick();
-    if (m_session.hasConvertedStatus(unit) && m_session.convertedSeq(unit) != before &&
-        m_session.state().hasFlag(LF_STATUS_VALID))
+    if (session().hasConvertedStatus(unit) && session().convertedSeq(unit) != before &&
+        state.hasFlag(LF_STATUS_VALID))
       return true;
+    if (!state.m_bOnline || state.m_nPollRetries >= kUnansweredReads) return false;
   }
   return false;
 }

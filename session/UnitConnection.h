@@ -1,33 +1,40 @@
 #pragma once
-#include <memory>
+// A connection to the units, composed once for the program and the
+// companion: the session with the transfers, firmware upgrade, network
+// control and PC-control step wired to the real link library, the serial
+// port under it and the watch over its device. The owner supplies the host
+// and the project shell, and calls watchPort() before every heartbeat.
+
 #include <string>
 
 #include "exchange/Clock.h"
+#include "exchange/SerialBridgeLink.h"
+#include "session/FirmwareUpgrade.h"
 #include "session/NetworkControl.h"
 #include "session/PcControl.h"
 #include "session/PortWatch.h"
 #include "session/ProjectTransfer.h"
 #include "session/UnitSession.h"
-#include "session/FirmwareUpgrade.h"
-#include "exchange/SerialBridgeLink.h"
 
 namespace zelvane {
 
 class Host;
 class TransferShell;
 
-// The program's connection to the units: the core's session with the
-// transfers, firmware upgrade and network control wired to the real link
-// library, and the serial port under it.
+inline constexpr int kLinkBaud = 19200;
+
 class UnitConnection {
  public:
   UnitConnection(Host& host, TransferShell& shell, const std::string& programDir, const std::string& startDir);
   ~UnitConnection();
+  UnitConnection(const UnitConnection&) = delete;
+  UnitConnection& operator=(const UnitConnection&) = delete;
 
   UnitSession& session() { return m_session; }
   ProjectTransfer& transfer() { return m_transfer; }
   FirmwareUpgrade& upgrade() { return m_upgrade; }
   NetworkControl& network() { return m_network; }
+  Clock& clock() { return m_clock; }
   const PortWatch& portWatch() const { return m_watch; }
 
   // Opens COMn on the device (or its default), hands the station map and the
@@ -36,7 +43,7 @@ class UnitConnection {
   bool open(int comPort, const std::string& device);
   void close();
   // Once per heartbeat, before the session's tick: notices a device that went
-  // away and opens it again once it is back.
+  // away, and picks the connection up again once it is back.
   void watchPort();
   // The device COMn really opens: the one chosen, else the environment's or
   // the platform's default.

@@ -1,10 +1,6 @@
-#include "shell/UnitConnection.h"
+#include "session/UnitConnection.h"
 
 namespace zelvane {
-
-namespace {
-constexpr int kLinkBaud = 19200;
-}  // namespace
 
 UnitConnection::UnitConnection(Host& host, TransferShell& shell, const std::string& programDir,
                                const std::string& startDir)
@@ -60,7 +56,21 @@ void UnitConnection::closeLink() {
 
 void UnitConnection::watchPort() {
   if (!m_open) return;
-  if (m_watch.check()) open(m_comPort, m_chosenDevice);
+  const bool wasGone = m_watch.condition() == PortWatch::Condition::Gone;
+  if (!m_watch.check()) return;
+  if (!wasGone || !m_portOpened) {
+    open(m_comPort, m_chosenDevice);  // it never opened: now it may
+    return;
+  }
+  // The link still holds the port, and the port opens the device again by
+  // itself as soon as it is back (a record whose write failed meanwhile
+  // waits for it). Closing it would end a running transfer that can go on:
+  // only the handshake starts over, at once rather than after the wait for
+  // the probe that went nowhere, and forgets what the unit said before (the
+  // unit behind the device may have been restarted).
+  m_watch.resumed();
+  m_session.link().flushQueue();
+  m_session.restartConnection();
 }
 
 std::string UnitConnection::deviceInUse(int comPort, const std::string& chosen) {

@@ -1,24 +1,17 @@
 #pragma once
-// One connection of the companion to a unit: the same core and SerialBridge as
-// the program, driven by a real 200 ms tick; questions answered from --yes,
-// messages and progress on stderr.
+// The companion's connection to a unit: the same composition of core and
+// SerialBridge as the program, driven by a real 200 ms tick; questions
+// answered from --yes, messages and progress on stderr.
 
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "exchange/Clock.h"
 #include "exchange/Host.h"
-#include "session/NetworkControl.h"
-#include "session/PcControl.h"
-#include "session/PortWatch.h"
-#include "session/ProjectTransfer.h"
-#include "exchange/SerialBridgeLink.h"
-#include "session/TransferShell.h"
-#include "session/UnitSession.h"
 #include "model/MorletDoc.h"
-#include "session/FirmwareUpgrade.h"
+#include "session/TransferShell.h"
+#include "session/UnitConnection.h"
 
 namespace zelvanectl {
 
@@ -80,38 +73,36 @@ class CliShell : public zelvane::TransferShell {
   std::unique_ptr<CMorletDoc> m_project;
 };
 
-class UnitConnection {
+// The companion's connection to a unit: the program's own composition,
+// driven by a real 200 ms tick from a loop that waits for what it needs.
+class CompanionConnection {
  public:
-  UnitConnection(const UnitOptions& options, std::ostream& err);
-  ~UnitConnection();
+  CompanionConnection(const UnitOptions& options, std::ostream& err);
+  ~CompanionConnection();
 
   // Opens the port and runs ticks until the unit is online (or the time-out).
   // Prints the reason and returns false when it is not.
   bool connect();
   // One tick, paced to 200 ms after the previous one.
   void tick();
-  // Ticks until a fresh status has been converted after coming online.
-  bool waitForStatus(int ticks = 25);
+  // Ticks until a status read sent after coming online has been answered and
+  // converted; false when the unit went offline or a read and the one asked
+  // again after it both went unanswered.
+  bool waitForStatus();
 
-  zelvane::UnitSession& session() { return m_session; }
-  zelvane::ProjectTransfer& transfer() { return m_transfer; }
-  zelvane::FirmwareUpgrade& upgrade() { return m_upgrade; }
+  zelvane::UnitSession& session() { return m_unit.session(); }
+  zelvane::ProjectTransfer& transfer() { return m_unit.transfer(); }
+  zelvane::FirmwareUpgrade& upgrade() { return m_unit.upgrade(); }
+  const zelvane::PortWatch& portWatch() const { return m_unit.portWatch(); }
   CliShell& shell() { return m_shell; }
   CliHost& host() { return m_host; }
 
  private:
   UnitOptions m_options;
   std::ostream& m_err;
-  zelvane::SerialBridgeLink m_link;
-  zelvane::SteadyClock m_clock;
   CliHost m_host;
   CliShell m_shell;
-  zelvane::UnitSession m_session;
-  zelvane::ProjectTransfer m_transfer;
-  zelvane::NetworkControl m_network;
-  zelvane::FirmwareUpgrade m_upgrade;
-  zelvane::PcControl m_control;
-  zelvane::PortWatch m_watch;
+  zelvane::UnitConnection m_unit;
   uint32_t m_lastTick = 0;
   bool m_ticked = false;
 };

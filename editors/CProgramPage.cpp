@@ -104,7 +104,10 @@ CProgramPage::CProgramPage(CMorletDoc& doc, ProgramLink* link, QWidget* parent)
     if (m_pendingMark >= 0 && m_link && m_link->session().state().m_nRunningProgram == m_pendingMark)
       m_pendingMark = -1;
     updateButtons();
-    if (runningRow() != m_runningShown) refreshList();
+    // A send or a read may have changed what the unit holds.
+    const bool copiesChanged =
+        m_link && m_link->transfer().unitCopies().differing(&document()) != m_unitCopiesShown;
+    if (runningRow() != m_runningShown || copiesChanged) refreshList();
   });
 
   if (doc.m_programs.empty()) {
@@ -171,6 +174,7 @@ bool CProgramPage::eventFilter(QObject* watched, QEvent* event) {
 void CProgramPage::showUnitCopies() {
   const std::vector<int32_t> differing =
       m_link ? m_link->transfer().unitCopies().differing(&document()) : std::vector<int32_t>{};
+  m_unitCopiesShown = differing;
   QStringList numbers;
   for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
     QTreeWidgetItem* item = m_list->topLevelItem(row);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QTimer>
+#include <cstdint>
+#include <vector>
 
 #include "editors/ProjectPage.h"
 
@@ -74,6 +76,7 @@ class CProgramPage : public ProjectPage {
   int m_usePosition = -1;
   int m_runningShown = -1;
   int m_pendingMark = -1;  // a Use the unit's status has not confirmed yet
+  std::vector<int32_t> m_unitCopiesShown;  // the programs marked as differing on the unit
   bool m_active = false;
 };
 

@@ -201,15 +201,14 @@ TEST(ProgramsPageNotice, SaysWhichProgramsTheUnitRunsInAnotherVersion) {
   p.page->onSetActive();
   EXPECT_TRUE(notice->isHidden());
   UnitCopies& copies = p.frame->unit().transfer().unitCopies();
-  copies.note(p.doc(), 2, true);
-  p.page->refreshList();
-  EXPECT_FALSE(notice->isHidden());
+  copies.note(p.doc(), 2, true);  // a program read found the unit's copy different
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isHidden(); }, 10000)) << "the page follows by itself";
   EXPECT_TRUE(notice->text().contains("program 2")) << notice->text().toStdString();
   EXPECT_TRUE(p.list()->topLevelItem(2)->toolTip(1).contains("unit"));
   EXPECT_TRUE(p.list()->topLevelItem(1)->toolTip(1).isEmpty());
-  copies.note(p.doc(), 2, false);
-  p.page->refreshList();
-  EXPECT_TRUE(notice->isHidden());
+  copies.forget(p.doc(), 2);  // the project's copy was sent
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isHidden(); }, 10000));
+  EXPECT_FALSE(p.list()->topLevelItem(2)->font(1).italic());
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "cli/CliCommand.h"
 #include "cli/ProjectJson.h"
 #include "cli/ProjectSummary.h"
+#include "editors/editing/PatternCheck.h"
 #include "model/ProjectArchive.h"
 #include "model/ProjectLifecycle.h"
+#include "session/SendChecks.h"
 
 namespace {
 
@@ -55,8 +57,32 @@ FileError ReadBoundedInput(const std::string& path, std::string& bytes) {
   return error;
 }
 
+// What the program's editors would not have let the technician make: beads
+// that overlap, run backwards or crowd each other are refused unless forced,
+// since the program would draw them nested and send them as they stand; a
+// gap in the program numbers is allowed in a file but stops a send, so it is
+// said at once.
+bool CheckImportedProject(const CMorletDoc& doc, int units, bool force, std::ostream& err) {
+  const std::string gap = zelvane::ProgramNumberingGap(doc, static_cast<int>(doc.m_programs.size()) - 1);
+  if (!gap.empty())
+    err << "warning: " << gap << " The project cannot be sent to a unit until its programs are renumbered "
+        << "without a gap.\n";
+  const auto faults = zelvane::FindBeadFaults(doc, static_cast<uint16_t>(units < 0 ? CMorletDoc::kMetric : units));
+  bool unitsMatter = false;
+  for (const zelvane::BeadFault& fault : faults) {
+    err << (force ? "warning: " : "") << zelvane::BeadFaultField(fault) << "\n";
+    unitsMatter = unitsMatter || zelvane::BeadFaultDependsOnUnits(fault);
+  }
+  if (unitsMatter && units < 0)
+    err << "(beads judged in millimetres; give --units english for a project in inches)\n";
+  if (faults.empty() || force) return true;
+  err << "nothing was written: the program's editors do not allow these beads; give --force to write them "
+         "anyway\n";
+  return false;
+}
+
 constexpr const char* kExportUsage = "export FILE.prj";
-constexpr const char* kImportUsage = "import FILE.json -o FILE.prj";
+constexpr const char* kImportUsage = "import FILE.json -o FILE.prj [--units metric|english] [--force]";
 constexpr const char* kShowUsage = "show FILE.prj [--units metric|english]";
 
 int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -71,9 +97,18 @@ int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string input;
   std::string output;
+  int units = -1;  // not given: the beads are judged as millimetres
+  bool force = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-o" && i + 1 < args.size()) {
       output = args[++i];
+    } else if (args[i] == "--units" && i + 1 < args.size()) {
+      const std::string& value = args[++i];
+      if (value == "metric") units = CMorletDoc::kMetric;
+      else if (value == "english") units = CMorletDoc::kEnglish;
+      else return Usage(kImportUsage, err);
+    } else if (args[i] == "--force") {
+      force = true;
     } else if (input.empty()) {
       input = args[i];
     } else {
@@ -103,6 +138,7 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << input << ": " << read.message << "\n";
     return 1;
   }
+  if (!CheckImportedProject(doc, units, force, err)) return 1;
   doc.m_bNewProject = false;
   return Report(SaveProject(doc, output), err);
 }

@@ -27,6 +27,10 @@ int Report(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "zelvanectl report: " << error << "\nusage: zelvanectl report " << zelvane::kReportOptionsUsage << "\n";
     return 2;
   }
+  if (!zelvane::CheckReportOutput(options, error)) {
+    err << "zelvanectl report: " << error << "\n";
+    return 2;
+  }
   CMorletDoc doc(static_cast<uint16_t>(options.units >= 0 ? options.units : CMorletDoc::kMetric));
   const ProjectResult opened = OpenProject(doc, options.project);
   for (const ProjectMessage& message : opened.messages) err << message.text << "\n";

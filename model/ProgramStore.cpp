@@ -42,6 +42,13 @@ ProgramStore::iterator ProgramStore::erase(const_iterator pos) {
   return iterator(m_slots.erase(at));
 }
 
+ProgramStore::iterator ProgramStore::erase(const_iterator first, const_iterator last) {
+  const auto from = m_slots.begin() + (first.base() - m_slots.cbegin());
+  const auto to = m_slots.begin() + (last.base() - m_slots.cbegin());
+  for (auto it = from; it != to; ++it) announceRemoved(**it);
+  return iterator(m_slots.erase(from, to));
+}
+
 void ProgramStore::pop_back() {
   announceRemoved(*m_slots.back());
   m_slots.pop_back();

@@ -99,6 +99,7 @@ class ProgramStore {
   CProgram& emplace_back() { return *m_slots.emplace_back(std::make_unique<CProgram>()); }
   // Each program taken out is announced to the watchers before it goes.
   iterator erase(const_iterator pos);
+  iterator erase(const_iterator first, const_iterator last);
   void pop_back();
   void clear();
 

@@ -34,6 +34,10 @@ int RunHeadlessReport(int argc, char** argv, const std::function<int()>& unitsSe
     std::fprintf(stderr, "zelvane: %s\nusage: zelvane --report %s\n", error.c_str(), kReportOptionsUsage);
     return 2;
   }
+  if (!CheckReportOutput(options, error)) {
+    std::fprintf(stderr, "zelvane: %s\n", error.c_str());
+    return 2;
+  }
   const int units = options.units >= 0 ? options.units : unitsSetting();
   CMorletDoc doc(static_cast<uint16_t>(units));
   const QString projectPath = QString::fromLocal8Bit(options.project.c_str());

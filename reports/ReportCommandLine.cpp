@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 
 #include "model/MorletDoc.h"
 #include "reports/ProgramList.h"
@@ -73,6 +74,24 @@ bool ParseReportOptions(const std::vector<std::string>& args, bool requireOutput
   if (requireOutput && o.output.empty()) {
     error = "-o OUT.pdf is needed";
     return false;
+  }
+  return true;
+}
+
+bool CheckReportOutput(const ReportOptions& options, std::string& error) {
+  if (options.output.empty()) return true;
+  namespace fs = std::filesystem;
+  // equivalent() compares the files themselves, so a link, a hard link or
+  // another spelling of the path is caught; an output that does not exist
+  // yet cannot be either file.
+  for (const std::string& input : {options.project, options.project + ".aux"}) {
+    std::error_code ec;
+    if (fs::equivalent(fs::path(options.output), fs::path(input), ec)) {
+      error = "the output " + options.output + " is the " +
+              (input == options.project ? "project file" : "project's side file") +
+              " itself; name another file with -o";
+      return false;
+    }
   }
   return true;
 }

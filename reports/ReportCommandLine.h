@@ -31,6 +31,11 @@ inline constexpr const char* kReportOptionsUsage =
 bool ParseReportOptions(const std::vector<std::string>& args, bool requireOutput, ReportOptions& options,
                         std::string& error);
 
+// False, with the message, when the output named by -o is the project file
+// or its side file (after resolving links): the report would replace the
+// project it was made from.
+bool CheckReportOutput(const ReportOptions& options, std::string& error);
+
 // Today's date on this computer.
 ReportDate TodayReportDate();
 

@@ -8,8 +8,10 @@
 # another version of a program edited on the PC, the Monitor on line with a fault and two
 # warnings, the Fault Log, Diagnostics and communication diagnostics over
 # it, the connection log docked below the projects, the Reports dialog, the
-# print preview and the first page of each report. Prints where they are
-# (not for committing).
+# print preview, the Setup and More Setup pages of a project file beside the
+# unit's (what the unit holds and what the project holds), the question
+# before sending fewer programs than the unit holds, and the first page of
+# each report. Prints where they are (not for committing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-$(mktemp -d)}"
@@ -17,7 +19,8 @@ mkdir -p "$out"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j 2 --target zelvane unitsim
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-for what in main comport transfer options programs pattern sheet unitcopy monitor faultlog diagnostics comm connection reports preview; do
+for what in main comport transfer options programs pattern sheet unitcopy monitor faultlog diagnostics comm \
+    connection reports preview setup moresetup sendask; do
   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/zelvane --demo-screenshot "$out/$what.png" --demo-shot-of "$what" >/dev/null
   echo "screenshots: $out/$what.png"
 done

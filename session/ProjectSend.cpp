@@ -6,6 +6,7 @@
 
 #include "exchange/ProgramImage.h"
 #include "exchange/SetupImage.h"
+#include "session/SendChecks.h"
 #include "session/SessionImages.h"
 #include "session/TransferShell.h"
 #include "session/UnitCommand.h"
@@ -25,15 +26,10 @@ void ProjectTransfer::SendProjectToUnit() {
   m_bUnitHasMore = false;
   m_issuedClearRest = false;
   const UnitStatus& unit = m_session.status(m_session.selectedUnit());
+  if (!ConfirmProjectSend(m_session, *project(), m_wXferCount, unit)) return;
   bool runZero = false;
   if (m_wXferCount < unit.programCount) {
     m_bUnitHasMore = true;
-    Answer a = m_session.ask(Message{
-        "Project different from one in memory!",
-        "The number of programs in the project is less than the number of programs in the "
-        "unit.  Are you sure you want to overwrite the programs in the unit?",
-        MessageIcon::Warning, MessageButtons::YesNo});
-    if (a != Answer::Yes) return;
     runZero = !(unit.statusFlags & kFlagRemoteEnabled);
   }
   // The window shows from here on: the waits for the unit's acknowledgements
@@ -67,6 +63,7 @@ void ProjectTransfer::BeginSend() {
 void ProjectTransfer::StartProgramSend(int position) {
   LinkState& s = m_session.state();
   if (s.transferActive() || s.upgradeActive() || position < 1) return;
+  if (project() != nullptr && !ConfirmProgramSend(m_session, *project(), position)) return;
   s.m_nSendState = 1;
   m_wXferProgram = static_cast<uint16_t>(position);
   m_firstSent = position;

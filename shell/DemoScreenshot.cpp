@@ -12,6 +12,7 @@
 #include <QProgressBar>
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -38,6 +39,40 @@ bool demoReady(CMainFrame& frame) {
   return s.m_bOnline && s.m_bProjectObtained && !s.transferActive() &&
          unit.transfer().outcome() == TransferOutcome::Complete && frame.activeProject() != nullptr;
 }
+
+namespace {
+
+// The question before a send of fewer programs than the unit holds, with the
+// unit's remote enable on (as the demo unit has it): the shot is taken while
+// the question is open, then it is answered No, so nothing is sent.
+void takeSendQuestionShot(CMainFrame* frame, const QString& path, bool ready) {
+  CChildFrame* project = frame->activeProject();
+  if (project) {
+    auto& programs = project->document().m_programs;
+    if (programs.size() > 2) programs.erase(programs.begin() + 2, programs.end());
+  }
+  auto saved = std::make_shared<bool>(false);
+  QTimer::singleShot(800, frame, [path, saved] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QPixmap shot;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && QGuiApplication::platformName() != "offscreen") shot = screen->grabWindow(0);
+    if (shot.isNull() && box) shot = box->grab();
+    *saved = !shot.isNull() && shot.save(path);
+    std::printf("%s\n", qPrintable(path));
+    std::fflush(stdout);
+    if (box) box->reject();
+  });
+  // Answered No by the shot above; a send that asks nothing shows nothing.
+  frame->unit().transfer().SendProjectToUnit();
+  if (!ready) std::fprintf(stderr, "zelvane: the demo did not come on line with a project in time\n");
+  if (!*saved) std::fprintf(stderr, "zelvane: could not save %s\n", qPrintable(path));
+  for (CChildFrame* open : frame->projects()) open->document().SetModifiedFlag(false);
+  frame->close();
+  QApplication::exit(ready && *saved ? 0 : 1);
+}
+
+}  // namespace
 
 void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what, int timeoutMs,
                                  std::function<void(const QString&)> unitCommand) {
@@ -92,6 +127,15 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
         service->show();
         service->move(monitor->x() - service->width() / 2, monitor->y() + 40);
       }
+    }
+    if ((what == "setup" || what == "moresetup") && frame->openProject("samples/demo.prj")) {
+      // A project file whose Auto Start differs from the unit's: the Setup
+      // page names the unit's setting; More Setup says whose options it shows.
+      frame->activeProject()->sheet()->setCurrentIndex(what == "setup" ? kSetupPage : kMoreSetupPage);
+    }
+    if (what == "sendask") {
+      takeSendQuestionShot(frame, path, ready);
+      return;
     }
     if (what == "connection") frame->connectionLogPanel()->show();
     if (what == "options") {

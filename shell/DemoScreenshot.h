@@ -17,9 +17,12 @@ class CMainFrame;
 // and warnings the demo unit was given, "faultlog" the Fault Log over it,
 // "diagnostics" and "comm" the two service windows over it;
 // "reports" the Reports dialog with a program list typed and "preview" the
-// print preview of the Project Information report; "unitcopy" the Programs
-// page after program 2 was edited on the PC and then switched to at the unit
-// (`unitCommand` passes a control line to the demo's unit).
+// print preview of the Project Information report; "setup" and "moresetup"
+// the two setup pages of the sample project opened beside the unit's,
+// "sendask" the question before a send of fewer programs than the unit holds,
+// and "unitcopy" the Programs page after program 2 was edited on the PC and
+// then switched to at the unit (`unitCommand` passes a control line to the
+// demo's unit).
 void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what = "main",
                                  int timeoutMs = 90000,
                                  std::function<void(const QString&)> unitCommand = {});

@@ -44,6 +44,15 @@ CInfo2Page::CInfo2Page(CMorletDoc& doc, SetupLink& link, QWidget* parent)
     optionsLayout->addWidget(c);
     connect(c, &QCheckBox::clicked, this, [this] { store(); });
   }
+  // The page reads and writes these in the unit's control block; a
+  // technician who saves the project must not expect them in the file.
+  auto* unitSettings = new QLabel(
+      "These options and the remote inputs and outputs are settings of the unit, not of the project: they are "
+      "not saved in the project file.",
+      options);
+  unitSettings->setObjectName("IDC_UNIT_SETTINGS_NOTE");
+  unitSettings->setWordWrap(true);
+  optionsLayout->addWidget(unitSettings);
   grid->addWidget(options, 0, 0, 1, 2);
   grid->addWidget(radioGroup(this, "Remote Inputs", {"Unit Disable", "Purge All", "Purge Select", "Reset Palletizing"},
                              {"IDC_IN_DISABLE", "IDC_IN_PURGE_ALL", "IDC_IN_PURGE_SELECT", "IDC_IN_RESET_PALLET"},

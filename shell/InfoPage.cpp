@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -35,8 +36,13 @@ CInfoPage::CInfoPage(CMorletDoc& doc, SetupLink& link, QWidget* parent)
   setObjectName("SetupPage");
   auto* grid = new QGridLayout(this);
   grid->addWidget(radioGroup(this, "Units", {"Metric", "English"}, {"IDC_METRIC", "IDC_ENGLISH"}, &m_units), 0, 0);
-  grid->addWidget(radioGroup(this, "Auto Start", {"Manual", "Automatic"}, {"IDC_MANUAL", "IDC_AUTOMATIC"},
-                             &m_autoStart), 0, 1);
+  QGroupBox* autoStart =
+      radioGroup(this, "Auto Start", {"Manual", "Automatic"}, {"IDC_MANUAL", "IDC_AUTOMATIC"}, &m_autoStart);
+  m_autoStartNote = new QLabel(autoStart);
+  m_autoStartNote->setObjectName("IDC_AUTOSTART_NOTE");
+  m_autoStartNote->setWordWrap(true);
+  autoStart->layout()->addWidget(m_autoStartNote);
+  grid->addWidget(autoStart, 0, 1);
   grid->addWidget(radioGroup(this, "Trigger 1 Polarity", {"Normally Open", "Normally Closed"},
                              {"IDC_TRIG1_NO", "IDC_TRIG1_NC"}, &m_trig1), 1, 0);
   grid->addWidget(radioGroup(this, "Trigger 2 Polarity", {"Normally Open", "Normally Closed"},
@@ -71,7 +77,14 @@ bool CInfoPage::onKillActive() { return store(); }
 void CInfoPage::show() {
   const CMorletDoc& doc = document();
   m_loading = true;
-  checkRadio(m_autoStart, (m_link.controlByte(0) & kCbAutoStart) ? 1 : 0);
+  // A project opened from a file shows and keeps the file's Auto Start: the
+  // control block may hold what another project or the defaults left, and
+  // this safety setting must not change by a mere look and a save.
+  if (autoStartFollowsUnit())
+    checkRadio(m_autoStart, (m_link.controlByte(0) & kCbAutoStart) ? 1 : 0);
+  else
+    checkRadio(m_autoStart, doc.m_wAutoStart == 1 ? 1 : 0);
+  showAutoStartNote();
   checkRadio(m_units, m_link.units() == CMorletDoc::kEnglish ? 1 : 0);
   checkRadio(m_trig1, doc.m_wTrigPolarity[0] ? 1 : 0);
   checkRadio(m_trig2, doc.m_wTrigPolarity[1] ? 1 : 0);
@@ -95,8 +108,11 @@ bool CInfoPage::store() {
     doc.SetModifiedFlag(true);
     m_link.markSendPending();
   }
+  // A project that follows the unit takes the unit's Auto Start; any other
+  // keeps its own value, which only the choice's clicks change.
   const uint16_t autoStart = m_autoStart->checkedId() == 1 ? 1 : 0;
-  doc.m_wAutoStart = autoStart;
+  const bool followsUnit = autoStartFollowsUnit();
+  if (followsUnit) doc.m_wAutoStart = autoStart;
   doc.m_wUnits = units;
   doc.m_wTrigPolarity = {trig1, trig2};
   doc.m_strProductionLine = toDocText(m_productionLine->text());
@@ -105,16 +121,47 @@ bool CInfoPage::store() {
   // ends they had: showing the page must not change the project.
   const QString notes = m_notes->toPlainText();
   doc.m_strNotes = notes == m_shownNotesText ? m_shownNotes : notesForDocument(notes);
-  const uint8_t b0 = m_link.controlByte(0);
-  m_link.setControlByte(0, autoStart ? uint8_t(b0 | kCbAutoStart) : uint8_t(b0 & ~kCbAutoStart));
+  // Only a choice the technician made here goes to the unit (the clicks
+  // below); a project's stored value never reaches it by being shown.
+  if (followsUnit) setUnitAutoStart(autoStart == 1);
   m_link.setUnits(doc.m_wUnits);
   return true;
+}
+
+bool CInfoPage::autoStartFollowsUnit() {
+  // A project made here (new, or read from the unit) has no Auto Start of
+  // its own to keep: it takes the unit's, once the unit's is known.
+  return document().m_bNewProject && m_link.unitSettingsKnown();
+}
+
+void CInfoPage::setUnitAutoStart(bool automatic) {
+  const uint8_t b0 = m_link.controlByte(0);
+  m_link.setControlByte(0, automatic ? uint8_t(b0 | kCbAutoStart) : uint8_t(b0 & ~kCbAutoStart));
+}
+
+void CInfoPage::showAutoStartNote() {
+  const bool unitAutomatic = m_link.controlByte(0) & kCbAutoStart;
+  const bool shownAutomatic = m_autoStart->checkedId() == 1;
+  auto name = [](bool automatic) { return automatic ? QStringLiteral("Automatic") : QStringLiteral("Manual"); };
+  QString note;
+  if (autoStartFollowsUnit())
+    note = "As the unit is set.";
+  else if (!m_link.unitSettingsKnown())
+    note = "As stored in the project. It is set on the unit only when you select it here while the unit is online.";
+  else if (unitAutomatic == shownAutomatic)
+    note = "As stored in the project; the unit is set the same.";
+  else
+    note = QString("The unit is set to %1. The project's %2 is set on the unit only when you select it here.")
+               .arg(name(unitAutomatic), name(shownAutomatic));
+  m_autoStartNote->setText(note);
 }
 
 void CInfoPage::autoStartClicked(int choice) {
   CMorletDoc& doc = document();
   if (choice == 1) {
-    if (doc.m_wAutoStart != 1) {
+    // Asked whenever the unit would be switched: a project may already say
+    // Automatic while the unit is still Manual.
+    if (doc.m_wAutoStart != 1 || !(m_link.controlByte(0) & kCbAutoStart)) {
       doc.m_wAutoStart = 1;
       const auto answer = QMessageBox::warning(
           this, "WARNING",
@@ -126,16 +173,16 @@ void CInfoPage::autoStartClicked(int choice) {
         checkRadio(m_autoStart, 0);
       }
     }
-    const uint8_t b0 = m_link.controlByte(0);
-    m_link.setControlByte(0, doc.m_wAutoStart ? uint8_t(b0 | kCbAutoStart) : uint8_t(b0 & ~kCbAutoStart));
+    setUnitAutoStart(doc.m_wAutoStart == 1);
     // Only the choice is shown again: reloading every control here would
     // throw away texts typed since the page was shown.
     checkRadio(m_autoStart, (m_link.controlByte(0) & kCbAutoStart) ? 1 : 0);
   } else {
     doc.m_wAutoStart = 0;
-    m_link.setControlByte(0, uint8_t(m_link.controlByte(0) & ~kCbAutoStart));
+    setUnitAutoStart(false);
   }
   doc.SetModifiedFlag(true);
+  showAutoStartNote();
 }
 
 void CInfoPage::unitsClicked(int choice) {

@@ -5,6 +5,7 @@
 #include "shell/ProjectPage.h"
 
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -26,6 +27,10 @@ class CInfoPage : public ProjectPage {
  private:
   void show();
   bool store();
+  // Whether Auto Start shows the unit's setting rather than the project's.
+  bool autoStartFollowsUnit();
+  void showAutoStartNote();
+  void setUnitAutoStart(bool automatic);
   void autoStartClicked(int choice);
   void unitsClicked(int choice);
   void textEdited();
@@ -33,6 +38,7 @@ class CInfoPage : public ProjectPage {
   SetupLink& m_link;
   QButtonGroup* m_units;
   QButtonGroup* m_autoStart;
+  QLabel* m_autoStartNote;  // where the shown Auto Start comes from
   QButtonGroup* m_trig1;
   QButtonGroup* m_trig2;
   QLineEdit* m_productionLine;

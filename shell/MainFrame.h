@@ -107,6 +107,7 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   uint8_t controlByte(int index) const override;
   void setControlByte(int index, uint8_t value) override;
   void markSendPending() override;
+  bool unitSettingsKnown() const override;
   int units() const override { return m_settings.units; }
   void setUnits(int units) override { m_settings.units = units; }
   ProgramLink* programLink() override { return this; }
@@ -161,6 +162,8 @@ class CMainFrame : public QMainWindow, public SetupLink, public ProgramLink {
   void onAnswerStep();
   void closeLink();
   void showDocumentMessages(const struct ProjectResult& result);
+  // Names the guns of an opened project whose beads break the placement rules.
+  void warnOfBeadFaults(const ::CMorletDoc& doc);
   void createConnectionViews();
   void addConnectionLogMenu();
   void showConnectionState();

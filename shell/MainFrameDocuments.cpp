@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "editors/editing/PatternCheck.h"
 #include "model/ProjectLifecycle.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
@@ -48,6 +49,24 @@ void CMainFrame::showDocumentMessages(const ProjectResult& result) {
     QMessageBox box(boxIcon(m.icon), "Zelvane", QString::fromStdString(m.text), QMessageBox::Ok, this);
     box.exec();
   }
+}
+
+void CMainFrame::warnOfBeadFaults(const CMorletDoc& doc) {
+  // A file made elsewhere may hold beads the Pattern page would never have
+  // placed; the page would draw them nested and a send would pass them on.
+  constexpr size_t kShown = 10;
+  const auto faults = FindBeadFaults(doc, doc.m_wUnits);
+  if (faults.empty()) return;
+  QStringList lines;
+  for (size_t i = 0; i < faults.size() && i < kShown; ++i)
+    lines << QString::fromStdString(BeadFaultText(doc, faults[i]));
+  if (faults.size() > kShown) lines << QString("... and %1 more guns.").arg(faults.size() - kShown);
+  QMessageBox box(QMessageBox::Warning, "Zelvane",
+                  "This project holds beads that the Pattern page does not allow:\n\n" + lines.join('\n') +
+                      "\n\nThe unit would lay them as they stand. Open these programs and correct their beads "
+                      "before sending the project.",
+                  QMessageBox::Ok, this);
+  box.exec();
 }
 
 CChildFrame* CMainFrame::activeProject() const {
@@ -132,6 +151,7 @@ bool CMainFrame::openProject(const QString& path) {
   const ProjectResult result = OpenProject(*doc, QFileInfo(path).absoluteFilePath().toStdString());
   showDocumentMessages(result);
   if (!result.bOk) return false;
+  warnOfBeadFaults(*doc);
   rememberRecent(path);
   createProjectWindow(std::move(doc));
   return true;

@@ -36,6 +36,12 @@ void CMainFrame::setControlByte(int index, uint8_t value) {
   m_unit->session().map().setOwn(own::kControlBlock + index, value);
 }
 
+bool CMainFrame::unitSettingsKnown() const {
+  // The handshake reads the block back before it sets the link online, and
+  // online every change to it is sent; offline it is only what was left.
+  return m_unit->session().state().m_bOnline;
+}
+
 void CMainFrame::markSendPending() {
   LinkState& s = m_unit->session().state();
   s.m_bSendPending = true;

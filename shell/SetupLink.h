@@ -15,6 +15,11 @@ class SetupLink {
   virtual void setControlByte(int index, uint8_t value) = 0;
   // Edits of system settings not yet sent: m_bSendPending and m_bSystemChanged.
   virtual void markSendPending() = 0;
+  // The control block holds the selected unit's own settings: the link is
+  // online, so the block was read back from the unit and what changes in it
+  // goes to the unit. Offline it holds what an earlier project, a page or the
+  // defaults left there.
+  virtual bool unitSettingsKnown() const { return false; }
   virtual int units() const = 0;          // g_nUnits
   virtual void setUnits(int units) = 0;
   // What the Programs page reaches (the unit session and transfers); none

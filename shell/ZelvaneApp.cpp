@@ -34,8 +34,8 @@ StartOptions parseCommandLine(const QStringList& args) {
       if (what != "main" && what != "comport" && what != "transfer" && what != "options" && what != "programs" &&
           what != "pattern" && what != "sheet" && what != "unitcopy" && what != "monitor" && what != "faultlog" && what != "diagnostics" && what != "comm" &&
           what != "connection" &&
-          what != "reports" && what != "preview") {
-        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern, sheet, unitcopy, monitor, faultlog, diagnostics, comm, connection, reports or preview";
+          what != "reports" && what != "preview" && what != "setup" && what != "moresetup" && what != "sendask") {
+        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern, sheet, unitcopy, monitor, faultlog, diagnostics, comm, connection, reports, preview, setup, moresetup or sendask";
         break;
       }
       o.demoShotOf = what;
@@ -64,7 +64,7 @@ int runApplication(int argc, char** argv) {
   QApplication::setApplicationName("Zelvane");
   const StartOptions options = parseCommandLine(QApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern|sheet|unitcopy|monitor|faultlog|diagnostics|comm|connection|reports|preview]] [project.prj]\n       zelvane --report summary|project|program [--programs all|LIST] [--date YYYY-MM-DD] [--units metric|english] -o OUT.pdf PROJECT.prj\n",
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern|sheet|unitcopy|monitor|faultlog|diagnostics|comm|connection|reports|preview|setup|moresetup|sendask]] [project.prj]\n       zelvane --report summary|project|program [--programs all|LIST] [--date YYYY-MM-DD] [--units metric|english] -o OUT.pdf PROJECT.prj\n",
                  qPrintable(options.error));
     return 2;
   }

@@ -94,7 +94,7 @@ TEST_F(ZelvanectlRun, FailuresExitNonZeroWithTheMessage) {
       {"show " + P("cut.prj"), "Unexpected file format.\n"},
       {"import " + P("bad.json") + " -o " + P("x.prj"), P("bad.json") + ": operatingMode: missing\n"},
       {"import " + P("broken.json") + " -o " + P("x.prj"), P("broken.json") + ": not valid JSON\n"},
-      {"import " + P("bad.json"), "usage: zelvanectl import FILE.json -o FILE.prj\n"},
+      {"import " + P("bad.json"), "usage: zelvanectl import FILE.json -o FILE.prj [--units metric|english] [--force]\n"},
       {"frobnicate", "zelvanectl: unknown command \"frobnicate\"\n"},
       // Refused before any port is opened, so a huge figure cannot overflow.
       {"status --port 1 --timeout 429496730", "zelvanectl: --timeout needs seconds 1..3600, not \"429496730\"\n"},
@@ -202,4 +202,76 @@ TEST_F(ZelvanectlRun, ReportPrintsThePagesAsTextForDiffing) {
             "Invalid list of programs specified. Please check the list of programs you supplied for accuracy.\n");
   EXPECT_FALSE(fs::exists(P("bad.txt")));
   EXPECT_EQ(Zelvanectl("report summary --programs 1 " + P("line3.prj"), m_dir).status, 2);
+}
+
+// A report written over the project it was made from would lose the project:
+// the output may be neither the project nor its side file, by any name.
+TEST_F(ZelvanectlRun, ReportRefusesToWriteOverItsOwnProject) {
+  CMorletDoc rich = RichProject();
+  ASSERT_TRUE(SaveProject(rich, P("line3.prj")).bOk);
+  const std::string project = ReadFile(P("line3.prj"));
+  const std::string side = ReadFile(P("line3.prj.aux"));
+  fs::create_symlink(P("line3.prj"), P("link.prj"));
+  fs::create_hard_link(P("line3.prj"), P("hard.prj"));
+  for (const std::string& output :
+       {P("line3.prj"), P("link.prj"), P("hard.prj"), (m_dir / "." / "line3.prj").string(), P("line3.prj.aux")}) {
+    CliRun run = Zelvanectl("report summary -o " + output + " " + P("line3.prj"), m_dir);
+    EXPECT_EQ(run.status, 2) << output;
+    EXPECT_NE(run.err.find("itself"), std::string::npos) << run.err;
+  }
+  // Through a link to the project the output is refused just the same.
+  EXPECT_EQ(Zelvanectl("report summary -o " + P("line3.prj") + " " + P("link.prj"), m_dir).status, 2);
+  EXPECT_EQ(ReadFile(P("line3.prj")), project);
+  EXPECT_EQ(ReadFile(P("line3.prj.aux")), side);
+  EXPECT_EQ(Zelvanectl("report summary -o " + P("other.txt") + " " + P("line3.prj"), m_dir).status, 0);
+}
+
+// The editors refuse beads that overlap or run backwards; an import must not
+// let them in by the back door, unless the technician insists.
+TEST_F(ZelvanectlRun, ImportRefusesBeadsTheEditorWouldNotPlaceUnlessForced) {
+  CMorletDoc doc = FactoryProject();
+  CProgram one(1);
+  one.Initialize();
+  one.m_channels[0].m_beads = {{0, 5}, {10, 5}, {20, 5}, {24, 3}};
+  doc.InsertProgram(one);
+  ASSERT_TRUE(SaveProject(doc, P("bad.prj")).bOk);
+  CliRun exported = Zelvanectl("export " + P("bad.prj"), m_dir);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  std::ofstream(P("bad.json")) << exported.out;
+
+  CliRun refused = Zelvanectl("import " + P("bad.json") + " -o " + P("out.prj"), m_dir);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("programs[1].channels[0].beads[3]: overlaps the bead before it\n"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(P("out.prj")));
+
+  CliRun forced = Zelvanectl("import " + P("bad.json") + " -o " + P("out.prj") + " --force", m_dir);
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_NE(forced.err.find("warning: programs[1].channels[0].beads[3]"), std::string::npos) << forced.err;
+  EXPECT_EQ(ReadFile(P("out.prj")), ReadFile(P("bad.prj")));
+
+  // Beads a tenth of an inch apart are sound in inches only.
+  doc.m_programs[1].m_channels[0].m_beads = {{0, 0.5f}, {0.6f, 0.2f}};
+  ASSERT_TRUE(SaveProject(doc, P("inches.prj")).bOk);
+  std::ofstream(P("inches.json")) << Zelvanectl("export " + P("inches.prj"), m_dir).out;
+  CliRun metric = Zelvanectl("import " + P("inches.json") + " -o " + P("i.prj"), m_dir);
+  EXPECT_EQ(metric.status, 1);
+  EXPECT_NE(metric.err.find("--units english"), std::string::npos) << metric.err;
+  EXPECT_EQ(Zelvanectl("import " + P("inches.json") + " --units english -o " + P("i.prj"), m_dir).status, 0);
+}
+
+// A project numbered 0, 3, 12 is a valid file, but the unit would file its
+// programs as 1 and 2: the import says so while it still writes the file.
+TEST_F(ZelvanectlRun, ImportWarnsOfAGapInTheProgramNumbers) {
+  CMorletDoc rich = RichProject();
+  ASSERT_TRUE(SaveProject(rich, P("a.prj")).bOk);
+  std::ofstream(P("a.json")) << Zelvanectl("export " + P("a.prj"), m_dir).out;
+  CliRun imported = Zelvanectl("import " + P("a.json") + " -o " + P("b.prj"), m_dir);
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.err.find("warning: Program 3 follows program 0: programs 1 and 2 are missing, so program 3 "
+                              "would be stored on the unit as program 1."),
+            std::string::npos)
+      << imported.err;
+  EXPECT_TRUE(fs::exists(P("b.prj")));
 }

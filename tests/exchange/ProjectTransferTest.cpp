@@ -208,6 +208,60 @@ TEST_P(TransferTest, SendingFewerProgramsAsksThenRunsProgramZero) {
   EXPECT_EQ(player.commands.front().p1, 0);
 }
 
+// With the unit's remote enable on the unit cannot be made to drop the
+// programs the project lacks; the send still completes, so the question
+// before it is the only place to say so.
+TEST_P(TransferTest, SendingFewerProgramsWithRemoteEnableOnSaysTheUnitKeepsTheRest) {
+  auto project = MakeProject(2);
+  host.setActiveProject(project.get());
+  player.status.programCount = 5;
+  player.status.statusFlags |= kFlagRemoteEnabled;
+  goOnline();
+  host.script({Answer::No});
+  transfer.SendProjectToUnit();
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_EQ(host.lastMessage().buttons, MessageButtons::YesNo);
+  EXPECT_NE(host.lastMessage().text.find("remote enable is on"), std::string::npos) << host.lastMessage().text;
+  EXPECT_NE(host.lastMessage().text.find("programs 3 to 5 are kept on the unit"), std::string::npos)
+      << host.lastMessage().text;
+  EXPECT_FALSE(session.state().transferActive());
+  EXPECT_TRUE(player.commands.empty());
+
+  host.script({Answer::Yes});
+  transfer.SendProjectToUnit();
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 7, 9})) << "no clearing while remote enable is on";
+}
+
+// The unit files programs by their place in the list: a project numbered
+// 0, 1, 2, 5 would put program 5 on the unit as program 3.
+TEST_P(TransferTest, ProgramNumbersWithAGapAreNotSent) {
+  auto project = MakeProject(3);
+  project->m_programs[3].m_nNumber = 5;
+  host.setActiveProject(project.get());
+  goOnline();
+  transfer.SendProjectToUnit();
+  EXPECT_FALSE(session.state().transferActive());
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_EQ(host.lastMessage().title, "Program Numbers Have A Gap");
+  EXPECT_EQ(host.lastMessage().icon, MessageIcon::Stop);
+  EXPECT_NE(host.lastMessage().text.find("Program 5 follows program 2: programs 3 and 4 are missing, so program 5 "
+                                         "would be stored on the unit as program 3."),
+            std::string::npos)
+      << host.lastMessage().text;
+
+  // One program: only a program that lies past the gap is refused.
+  transfer.StartProgramSend(3);
+  EXPECT_FALSE(session.state().transferActive());
+  EXPECT_EQ(host.messages().size(), 2u);
+  transfer.StartProgramSend(2);
+  runTransfer();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
+  EXPECT_EQ(player.commandCodes(), (std::vector<int>{7, 9}));
+  EXPECT_EQ(player.commands.front().p1, 2);
+}
+
 TEST_P(TransferTest, AcknowledgementWaitsBeforeASendAreBounded) {
   auto project = MakeProject(2);
   host.setActiveProject(project.get());

@@ -87,6 +87,24 @@ TEST(Unitsim, SendThenGetGivesBackTheSameProject) {
   EXPECT_EQ(a["disableSpeed"], b["disableSpeed"]);
 }
 
+// With the unit's remote enable on (as unitsim starts) the unit cannot be
+// made to drop programs a smaller project lacks: the companion refuses
+// without --yes and, given --yes, sends with the warning, and the unit keeps
+// its other programs as it said.
+TEST(Unitsim, SendOfFewerProgramsWithRemoteEnableOnNeedsYesAndSaysTheUnitKeepsTheRest) {
+  UnitsimProcess unit;
+  ASSERT_TRUE(unit.start({"--programs", "5"}));
+  WriteLineProject(unit.dir() / "SMALL.prj", 2);
+  RunResult refused = unit.ctl("send SMALL.prj --port 1");
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("programs 3 to 5 are kept on the unit"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("[no: give --yes to answer yes]"), std::string::npos) << refused.err;
+  RunResult sent = unit.ctl("send SMALL.prj --port 1 --yes");
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  EXPECT_NE(sent.err.find("remote enable is on"), std::string::npos) << sent.err;
+  EXPECT_EQ(json::parse(unit.control("dump programs"))["programs"].size(), 5u);
+}
+
 TEST(Unitsim, FirmwareUpgradeOfTheControlUnit) {
   UnitsimProcess unit;
   ASSERT_TRUE(unit.start());

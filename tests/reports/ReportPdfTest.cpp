@@ -168,4 +168,22 @@ TEST_F(HeadlessReport, ErrorsGoToStderrAndWriteNoFile) {
   }
 }
 
+// The PDF must never take the place of the project it was made from, whatever
+// name the output is given.
+TEST_F(HeadlessReport, OutputThatIsTheProjectItselfIsRefused) {
+  QFile original(path("line3.prj"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  original.close();
+  ASSERT_TRUE(QFile::link(path("line3.prj"), path("link.prj")));
+  for (const QString& output : {path("line3.prj"), path("link.prj"), QStringLiteral("line3.prj")}) {
+    const ZelvaneRun run = zelvane({"summary", "-o", output, path("line3.prj")});
+    EXPECT_EQ(run.status, 2) << output.toStdString();
+    EXPECT_TRUE(run.err.contains("itself")) << run.err.toStdString();
+  }
+  QFile after(path("line3.prj"));
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), bytes);
+}
+
 }  // namespace

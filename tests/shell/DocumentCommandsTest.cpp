@@ -257,3 +257,28 @@ TEST(Documents, AMissingFileIsNotTakenForAnOpenProjectWhoseFileWasDeleted) {
   EXPECT_TRUE(unexpected.texts().isEmpty()) << unexpected.texts().join(" | ").toStdString();
   EXPECT_TRUE(QFile::exists(fx.path("fresh.prj")));
 }
+
+// A file made elsewhere may hold beads the Pattern page would never place;
+// opening it says which program and gun, and the project still opens.
+TEST(Documents, OpeningAProjectWithBeadsTheEditorRefusesNamesProgramAndGun) {
+  FrameFixture fx;
+  const QString path = fx.path("nested.prj");
+  {
+    CMorletDoc doc;
+    CProgram factory(0);
+    factory.Initialize();
+    doc.m_programs.push_back(factory);
+    CProgram seven(7);
+    seven.Initialize();
+    seven.m_channels[1].m_beads = {{10, 50}, {20, 5}};
+    doc.m_programs.push_back(seven);
+    ASSERT_TRUE(SaveProject(doc, path.toStdString()).bOk);
+  }
+  auto frame = fx.makeFrame();
+  MessageBoxAnswerer boxes({QMessageBox::Ok});
+  ASSERT_TRUE(frame->openProject(path));
+  ASSERT_EQ(boxes.texts().size(), 1);
+  EXPECT_TRUE(boxes.texts()[0].contains("Program 7, gun 2: bead 2 overlaps the bead before it."))
+      << boxes.texts()[0].toStdString();
+  EXPECT_EQ(frame->projects().size(), 1);
+}

@@ -1,6 +1,7 @@
 // The Setup and More Setup pages.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include "model/ProjectLifecycle.h"
 #include "shell/ChildFrame.h"
 #include "shell/SetupLink.h"
+#include "session/UnitSession.h"
 
 using namespace zelvane;
 
@@ -135,6 +137,97 @@ TEST(SetupPage, NotesKeepTheirCrLfLineEndsWhenShownSavedAndEdited) {
   EXPECT_TRUE(doc.IsModified());
   EXPECT_FALSE(frame->sendPending()) << "notes are not sent";
   doc.SetModifiedFlag(false);
+}
+
+// Auto Start of a project opened from a file is the file's: the control
+// block offline holds whatever an earlier project left, and neither a look
+// at the page nor a save may carry that over, nor send the file's value to
+// the unit unasked.
+TEST(SetupPage, OpenedProjectShowsAndKeepsItsOwnAutoStart) {
+  FrameFixture fx;
+  // 2 is no choice the page offers; the file keeps it all the same.
+  for (uint16_t stored : {0, 1, 2}) {
+    const QString path = fx.path(QString("line%1.prj").arg(stored));
+    {
+      CMorletDoc doc;
+      doc.m_wAutoStart = stored;
+      CProgram factory(0);  // as the Programs page gives every project
+      factory.Initialize();
+      factory.m_strDescription = CProgram::kFactoryDescription;
+      doc.m_programs.push_back(factory);
+      ASSERT_TRUE(SaveProject(doc, path.toStdString()).bOk);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    auto frame = fx.makeFrame();
+    // What an earlier project left in the control block: the opposite choice.
+    const uint8_t left = stored == 1 ? 0x00 : kCbAutoStart;
+    frame->setControlByte(0, left);
+    ASSERT_TRUE(frame->openProject(path));
+    CChildFrame* project = frame->activeProject();
+    project->sheet()->setCurrentIndex(kSetupPage);
+    EXPECT_TRUE(project->findChild<QRadioButton*>(stored == 1 ? "IDC_AUTOMATIC" : "IDC_MANUAL")->isChecked())
+        << stored;
+    auto* note = project->findChild<QLabel*>("IDC_AUTOSTART_NOTE");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(),
+              "As stored in the project. It is set on the unit only when you select it here while the unit is "
+              "online.");
+    ASSERT_TRUE(frame->saveProject(project));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes) << "stored " << stored;
+    file.close();
+    EXPECT_EQ(frame->controlByte(0), left) << "nothing the technician did not choose goes to the unit";
+    EXPECT_FALSE(project->document().IsModified());
+  }
+}
+
+// Online the page says how the unit is set when the project says otherwise;
+// the project's Automatic reaches the unit only through the confirmed click.
+// A project made here still takes the unit's setting.
+TEST(SetupPage, UnitSetOtherwiseIsNamedAndAutomaticIsConfirmedBeforeItIsSet) {
+  FrameFixture fx;
+  const QString path = fx.path("auto.prj");
+  {
+    CMorletDoc doc;
+    doc.m_wAutoStart = 1;
+    ASSERT_TRUE(SaveProject(doc, path.toStdString()).bOk);
+  }
+  auto frame = fx.makeFrame();
+  LinkState& link = frame->session().state();
+  link.m_bOnline = true;
+  frame->setControlByte(0, 0x00);  // the unit is Manual
+  ASSERT_TRUE(frame->openProject(path));
+  CChildFrame* project = frame->activeProject();
+  project->sheet()->setCurrentIndex(kSetupPage);
+  auto* automatic = project->findChild<QRadioButton*>("IDC_AUTOMATIC");
+  EXPECT_TRUE(automatic->isChecked());
+  auto* note = project->findChild<QLabel*>("IDC_AUTOSTART_NOTE");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), "The unit is set to Manual. The project's Automatic is set on the unit only when you "
+                          "select it here.");
+  EXPECT_EQ(frame->controlByte(0) & kCbAutoStart, 0);
+  {
+    MessageBoxAnswerer boxes({QMessageBox::Yes});
+    QTest::mouseClick(automatic, Qt::LeftButton);
+    EXPECT_EQ(boxes.titles(), QStringList{"WARNING"});
+  }
+  EXPECT_EQ(frame->controlByte(0) & kCbAutoStart, kCbAutoStart);
+  EXPECT_EQ(note->text(), "As stored in the project; the unit is set the same.");
+
+  project->document().SetModifiedFlag(false);
+  frame->setControlByte(0, kCbAutoStart);
+  frame->setSilentNew();
+  ASSERT_TRUE(frame->newProject());
+  CChildFrame* made = frame->activeProject();
+  made->sheet()->setCurrentIndex(kSetupPage);
+  EXPECT_TRUE(made->findChild<QRadioButton*>("IDC_AUTOMATIC")->isChecked());
+  EXPECT_EQ(made->document().m_wAutoStart, 1);
+  EXPECT_EQ(made->findChild<QLabel*>("IDC_AUTOSTART_NOTE")->text(), "As the unit is set.");
+  link.m_bOnline = false;
+  made->document().SetModifiedFlag(false);
 }
 
 TEST(MoreSetupPage, SpeedValidationAndStoring) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/Program.h"
@@ -96,7 +97,10 @@ class ProgramStore {
 
   iterator insert(const_iterator pos, CProgram program);
   void push_back(CProgram program) { m_slots.push_back(std::make_unique<CProgram>(std::move(program))); }
-  CProgram& emplace_back() { return *m_slots.emplace_back(std::make_unique<CProgram>()); }
+  template <class... Args>
+  CProgram& emplace_back(Args&&... args) {
+    return *m_slots.emplace_back(std::make_unique<CProgram>(std::forward<Args>(args)...));
+  }
   // Each program taken out is announced to the watchers before it goes.
   iterator erase(const_iterator pos);
   iterator erase(const_iterator first, const_iterator last);

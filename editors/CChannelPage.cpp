@@ -55,7 +55,7 @@ int CChannelPage::radioForCode(int code) {
 }
 
 CChannelPage::CChannelPage(CMorletDoc& doc, CProgram& program, ProgramLink* link, QWidget* parent)
-    : ProjectPage("Pattern", doc, parent), m_program(program), m_link(link), m_undo(program) {
+    : ProjectPage("Pattern", doc, parent), m_program(&program), m_link(link), m_undo(program) {
   setObjectName("PatternPage");
   buildControls();
   m_originEdit->setNotifyCode(0);
@@ -67,8 +67,15 @@ CChannelPage::CChannelPage(CMorletDoc& doc, CProgram& program, ProgramLink* link
 }
 
 CChannel* CChannelPage::channel() const {
-  if (m_gun < 0 || m_gun >= static_cast<int>(m_program.m_channels.size())) return nullptr;
-  return &m_program.m_channels[static_cast<size_t>(m_gun)];
+  if (!m_program || m_gun < 0 || m_gun >= static_cast<int>(m_program->m_channels.size())) return nullptr;
+  return &m_program->m_channels[static_cast<size_t>(m_gun)];
+}
+
+void CChannelPage::releaseProgram() {
+  m_program = nullptr;
+  m_undo.release();
+  m_editor->setChannel(nullptr, -1);
+  refreshUndoActions();
 }
 
 void CChannelPage::markChanged() {

@@ -50,6 +50,9 @@ class CChannelPage : public ProjectPage {
   void selectBead(int index);
   CRuler* ruler() const { return m_ruler; }
   BeadUndoStack& undoStack() { return m_undo; }
+  // The program was replaced or taken out: the page lets go of it and its
+  // history, and stores nothing from then on.
+  void releaseProgram();
   bool undo();
   bool redo();
   // Undo and redo of the bead edits, for the sheet's own buttons.
@@ -89,7 +92,7 @@ class CChannelPage : public ProjectPage {
   void recordEdit(const char* label, const ChannelSnapshot& before);
   void refreshUndoActions();
 
-  CProgram& m_program;
+  CProgram* m_program;  // null once released
   ProgramLink* m_link;
   BeadUndoStack m_undo;
   int m_gun = 0;

@@ -1,16 +1,20 @@
 #include "editors/CProgramPage.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "editors/EditorIcons.h"
 #include "editors/ProgramLink.h"
 #include "editors/editing/ProgramList.h"
+#include "session/ProjectTransfer.h"
 #include "session/UnitSession.h"
 #include "model/MorletDoc.h"
 #include "model/Windows1252.h"
@@ -46,6 +50,15 @@ CProgramPage::CProgramPage(CMorletDoc& doc, ProgramLink* link, QWidget* parent)
   legend->addWidget(new QLabel("= active program", this));
   legend->addStretch();
   left->addLayout(legend);
+  // Shown when following the unit's program change found the unit running
+  // another version of a program than the project holds (the project's copy
+  // is kept, so the technician must learn that the two differ).
+  m_unitCopyNotice = new QLabel(this);
+  m_unitCopyNotice->setObjectName("IDC_UNIT_COPY_NOTICE");
+  m_unitCopyNotice->setWordWrap(true);
+  m_unitCopyNotice->setMaximumWidth(380);
+  m_unitCopyNotice->hide();
+  left->addWidget(m_unitCopyNotice);
   layout->addLayout(left, 1);
 
   auto* buttons = new QVBoxLayout;
@@ -78,7 +91,10 @@ CProgramPage::CProgramPage(CMorletDoc& doc, ProgramLink* link, QWidget* parent)
   connect(m_send, &QPushButton::clicked, this, &CProgramPage::onSend);
   connect(m_delete, &QPushButton::clicked, this, &CProgramPage::onDelete);
   connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CProgramPage::updateButtons);
+  // Every way into the program sheet goes through onOpen, which refuses
+  // while a transfer runs: the button, a double click and Enter on a row.
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { onOpen(); });
+  m_list->installEventFilter(this);
   m_useTimer.setInterval(200);
   connect(&m_useTimer, &QTimer::timeout, this, &CProgramPage::useTick);
   // Online state and transfers change while the page is shown; the buttons follow.
@@ -88,7 +104,10 @@ CProgramPage::CProgramPage(CMorletDoc& doc, ProgramLink* link, QWidget* parent)
     if (m_pendingMark >= 0 && m_link && m_link->session().state().m_nRunningProgram == m_pendingMark)
       m_pendingMark = -1;
     updateButtons();
-    if (runningRow() != m_runningShown) refreshList();
+    // A send or a read may have changed what the unit holds.
+    const bool copiesChanged =
+        m_link && m_link->transfer().unitCopies().differing(&document()) != m_unitCopiesShown;
+    if (runningRow() != m_runningShown || copiesChanged) refreshList();
   });
 
   if (doc.m_programs.empty()) {
@@ -136,8 +155,50 @@ void CProgramPage::refreshList() {
     item->setData(0, Qt::UserRole, isRunning);
   }
   m_runningShown = running;
+  showUnitCopies();
   if (keep >= 0 && keep < m_list->topLevelItemCount()) m_list->topLevelItem(keep)->setSelected(true);
   updateButtons();
+}
+
+bool CProgramPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      onOpen();
+      return true;
+    }
+  }
+  return ProjectPage::eventFilter(watched, event);
+}
+
+void CProgramPage::showUnitCopies() {
+  const std::vector<int32_t> differing =
+      m_link ? m_link->transfer().unitCopies().differing(&document()) : std::vector<int32_t>{};
+  m_unitCopiesShown = differing;
+  QStringList numbers;
+  for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = m_list->topLevelItem(row);
+    const int32_t number = document().m_programs[static_cast<size_t>(row)].m_nNumber;
+    const bool differs = std::find(differing.begin(), differing.end(), number) != differing.end();
+    QFont font = item->font(1);
+    font.setItalic(differs);
+    item->setFont(0, font);
+    item->setFont(1, font);
+    const QString tip = differs ? "The unit runs another version of this program" : QString();
+    item->setToolTip(0, tip);
+    item->setToolTip(1, tip);
+    if (differs) numbers << QString::number(number);
+  }
+  if (numbers.isEmpty()) {
+    m_unitCopyNotice->hide();
+    return;
+  }
+  m_unitCopyNotice->setText(
+      QString("The unit runs another version of %1 %2 than this project holds (shown in italics).  The "
+              "project keeps its own copy: Send puts it on the unit; Use (with the unit's remote enable "
+              "off) reads the unit's copy and asks before taking it.")
+          .arg(numbers.size() == 1 ? "program" : "programs", numbers.join(", ")));
+  m_unitCopyNotice->show();
 }
 
 void CProgramPage::selectRow(int row) {

@@ -1,9 +1,12 @@
 #pragma once
 #include <QTimer>
+#include <cstdint>
+#include <vector>
 
 #include "editors/ProjectPage.h"
 
 class CProgram;
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -43,6 +46,10 @@ class CProgramPage : public ProjectPage {
   void onUse();
   void onSend();
 
+ protected:
+  // Enter on a row opens the program, as a double click does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   int selectedRow() const;
   bool needSelection();
@@ -51,6 +58,8 @@ class CProgramPage : public ProjectPage {
   void changed();
   bool online() const;
   bool transferRunning() const;
+  // Marks the rows of programs the unit runs in another version, and says so.
+  void showUnitCopies();
 
   ProgramLink* m_link;
   QTreeWidget* m_list;
@@ -61,11 +70,13 @@ class CProgramPage : public ProjectPage {
   QPushButton* m_use;
   QPushButton* m_send;
   QPushButton* m_delete;
+  QLabel* m_unitCopyNotice;
   QTimer m_useTimer;
   QTimer m_enableTimer;
   int m_usePosition = -1;
   int m_runningShown = -1;
   int m_pendingMark = -1;  // a Use the unit's status has not confirmed yet
+  std::vector<int32_t> m_unitCopiesShown;  // the programs marked as differing on the unit
   bool m_active = false;
 };
 

@@ -55,6 +55,13 @@ void CProgramPage::onNew() {
 }
 
 void CProgramPage::onOpen() {
+  // The sheet edits a program in place; a get or a program read running now
+  // would write the project under it.
+  if (transferRunning()) {
+    QMessageBox::information(this, "Transfer In Progress",
+                             "A transfer with the unit is running.  Open the program once it has finished.");
+    return;
+  }
   if (!needSelection()) return;
   const int row = selectedRow();
   if (row == 0) return;

@@ -6,6 +6,7 @@
 
 #include "model/GunComp.h"
 #include "model/Program.h"
+#include "model/ProgramStore.h"
 
 // CMorletDoc: the project: system settings of the line, the four guns' compensation and
 // the numbered programs. It knows nothing of windows or files; the lifecycle functions
@@ -44,7 +45,9 @@ class CMorletDoc {
   uint16_t m_wAutoStart = 0;  // 0 Manual, 1 Automatic
   uint16_t m_wUnits = kMetric;
   std::vector<CGunComp> m_gunComps;  // gun 1 .. gun 4
-  std::vector<CProgram> m_programs;  // ascending m_nNumber; position 0 the factory program
+  // Ascending m_nNumber; position 0 the factory program. A program keeps its
+  // address while others join or leave (see ProgramStore).
+  ProgramStore m_programs;
   uint16_t m_wProgramWord = 0;
   uint8_t m_bReserved2 = 1;
   std::array<uint16_t, 2> m_wTrigPolarity{1, 1};  // 0 Normally Open, 1 Normally Closed

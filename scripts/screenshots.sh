@@ -4,7 +4,8 @@
 # the Transfer Status window, the Options dialog, the Programs page and the
 # Pattern page (its four guns one under the other, each with another bead
 # type and a selected bead), the program sheet with its Undo and Redo
-# buttons after a drag, the Monitor on line with a fault and two
+# buttons after a drag, the Programs page saying that the unit runs
+# another version of a program edited on the PC, the Monitor on line with a fault and two
 # warnings, the Fault Log, Diagnostics and communication diagnostics over
 # it, the connection log docked below the projects, the Reports dialog, the
 # print preview, the Setup and More Setup pages of a project file beside the
@@ -18,8 +19,8 @@ mkdir -p "$out"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j 2 --target zelvane unitsim
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-for what in main comport transfer options programs pattern sheet monitor faultlog diagnostics comm connection reports \
-    preview setup moresetup sendask; do
+for what in main comport transfer options programs pattern sheet unitcopy monitor faultlog diagnostics comm \
+    connection reports preview setup moresetup sendask; do
   xvfb-run -a -s "-screen 0 1280x800x24" build/bin/zelvane --demo-screenshot "$out/$what.png" --demo-shot-of "$what" >/dev/null
   echo "screenshots: $out/$what.png"
 done

@@ -109,7 +109,9 @@ void PcControl::FollowProgramChange() {
   // Nor while a dialog is open: a get may replace the project that dialog
   // belongs to. The running program is not taken yet, so the change is still
   // seen once the dialog has closed (and forgotten if the unit went back).
-  if (m_session.dialogOpen()) return;
+  // A program sheet is asked for by name, not only as one of the dialogs:
+  // the read must never start under the program it edits.
+  if (m_session.dialogOpen() || m_shell.programSheetOpen()) return;
   if ((unit.statusFlags & kFlagRemoteEnabled) && doc != nullptr &&
       running != s.m_nRunningProgram) {
     s.m_nRunningProgram = running;

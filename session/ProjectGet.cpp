@@ -26,8 +26,10 @@ constexpr int kFaultLogEntrySize = 64;
 
 void ProjectTransfer::GetProjectFromUnit() {
   LinkState& s = m_session.state();
-  if (s.transferActive() || s.upgradeActive()) return;
+  // An open program sheet edits a program of the project a get would replace.
+  if (s.transferActive() || s.upgradeActive() || m_shell.programSheetOpen()) return;
   if (!m_shell.replaceWithNewProject()) return;
+  m_unitCopies.forgetAll();
   if (s.upgradeActive() || project() == nullptr) return;
   // The unit's own figure, capped to what a project can hold.
   m_wXferCount = static_cast<uint16_t>(std::min(UnitProgramCount(), kMaxUnitPrograms));
@@ -44,7 +46,7 @@ void ProjectTransfer::GetProjectFromUnit() {
 
 void ProjectTransfer::StartProgramGet(int position) {
   LinkState& s = m_session.state();
-  if (s.transferActive() || s.upgradeActive()) return;
+  if (s.transferActive() || s.upgradeActive() || m_shell.programSheetOpen()) return;
   s.m_nGetState = 1;
   m_wXferProgram = static_cast<uint16_t>(position);
   m_wXferCount = 1;
@@ -84,6 +86,14 @@ bool ProjectTransfer::TakeReceivedProgram(int position) {
   const ProgramDecodeResult r = DecodeProgramImage(m_session, position, m_bListUpdate);
   if (r == ProgramDecodeResult::Bad) return false;
   m_bProgramTaken = r == ProgramDecodeResult::Taken;
+  if (const CProgram* program = doc->GetProgram(position)) {
+    // Taken: both sides hold the unit's copy now. Declined or kept: the unit
+    // runs its own version, and the Programs page says so.
+    if (r == ProgramDecodeResult::Taken || r == ProgramDecodeResult::KeptSame)
+      m_unitCopies.note(*doc, program->m_nNumber, false);
+    else if (r == ProgramDecodeResult::Declined || r == ProgramDecodeResult::KeptDiffering)
+      m_unitCopies.note(*doc, program->m_nNumber, true);
+  }
   s.setFlag(LF_PROGRAM_HANDLED);
   return true;
 }

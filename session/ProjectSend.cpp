@@ -56,6 +56,7 @@ void ProjectTransfer::BeginSend() {
   s.m_bProjectObtained = true;
   s.m_nSendState = m_wXferCount != 0 ? 1 : 6;
   m_wXferProgram = 1;
+  m_firstSent = 1;
   s.m_bSendPending = false;
   s.m_bSystemChanged = false;
   m_nXferRetries = 0;
@@ -69,6 +70,7 @@ void ProjectTransfer::StartProgramSend(int position) {
   if (project() != nullptr && !ConfirmProgramSend(m_session, *project(), position)) return;
   s.m_nSendState = 1;
   m_wXferProgram = static_cast<uint16_t>(position);
+  m_firstSent = position;
   m_wXferCount = 1;
   m_nExpectedPrograms = position;
   // One program sent on its own is always read back: the unit may already
@@ -298,6 +300,7 @@ void ProjectTransfer::FinishSend() {
   m_session.host().restoreMinimisedWindow();
   m_window.visible = false;
   m_outcome = TransferOutcome::Complete;
+  ForgetSentCopies();
   if (m_bUnitHasMore && !(m_session.status(m_session.selectedUnit()).statusFlags & kFlagRemoteEnabled)) {
     IssueUnitCommand(m_session, unit_command::kRunProgram, 0);
     SendControlBlock(m_session);

@@ -40,6 +40,13 @@ void ProjectTransfer::StartWindow(uint16_t total, bool get) {
   m_nOfflineTicks = 0;
 }
 
+void ProjectTransfer::ForgetSentCopies() {
+  const CMorletDoc* doc = project();
+  if (doc == nullptr || m_wXferCount == 0) return;
+  for (int position = m_firstSent; position <= m_wXferProgram; ++position)
+    if (const CProgram* program = doc->GetProgram(position)) m_unitCopies.forget(*doc, program->m_nNumber);
+}
+
 // --- list buffer helpers ----------------------------------------------------
 
 void ProjectTransfer::ZeroList() {

@@ -10,6 +10,7 @@
 
 #include "session/StepWait.h"
 #include "session/TransferStatus.h"
+#include "session/UnitCopies.h"
 
 class CMorletDoc;
 
@@ -67,6 +68,9 @@ class ProjectTransfer {
   void OnlineTick() { m_nOfflineTicks = 0; }
 
   const TransferStatus& window() const { return m_window; }
+  // Programs the unit runs in another version than the active project holds.
+  UnitCopies& unitCopies() { return m_unitCopies; }
+  const UnitCopies& unitCopies() const { return m_unitCopies; }
   TransferOutcome outcome() const { return m_outcome; }
 
   // Transfer bookkeeping (LinkState keeps the states and progress figures).
@@ -109,11 +113,14 @@ class ProjectTransfer {
   void FinishGet();
   void FinishSend();
   void BeginSend();
+  // The programs a send has put on the unit are the project's copies there.
+  void ForgetSentCopies();
   int UnitProgramCount() const;
 
   UnitSession& m_session;
   TransferShell& m_shell;
   TransferStatus m_window;
+  UnitCopies m_unitCopies;
   TransferOutcome m_outcome = TransferOutcome::None;
   int m_nOfflineTicks = 0;
   int16_t m_listProgress = 0;  // the link's download status when last looked at
@@ -130,6 +137,7 @@ class ProjectTransfer {
   bool m_bResending = false;  // the program phase sends one program again, then checks it
   int m_nExpectedPrograms = 0;  // the unit must hold at least this many after a send
   bool m_issuedClearRest = false;
+  int m_firstSent = 1;  // position of the first program of the running send
 };
 
 }  // namespace zelvane

@@ -88,11 +88,20 @@ ProgramDecodeResult DecodeProgramImage(UnitSession& session, int position, bool 
   // (a late repeat on the line): never store it in this place.
   if (image[kProgramPosition] != position) return ProgramDecodeResult::Bad;
 
+  const CProgram* existing = doc->GetProgram(position);
   if (listUpdate) {
+    if (existing) {
+      // Following the unit's program change: the project's copy may carry
+      // edits not yet sent. It stays as it is; a difference is only noted
+      // (a renamed program counts as one too).
+      const bool same = CompareProgramImageWith(image, *existing, doc->m_wUnits) != 0 &&
+                        ProgramImageDescription(image) == existing->m_strDescription;
+      session.state().setFlag(LF_PROGRAM_HANDLED);
+      return same ? ProgramDecodeResult::KeptSame : ProgramDecodeResult::KeptDiffering;
+    }
     const bool running = session.shownStatus().runningProgram == position;
     session.host().updateProgramListEntry(position, ProgramImageDescription(image), running);
   } else {
-    const CProgram* existing = doc->GetProgram(position);
     if (existing && !CompareProgramImageWith(image, *existing, doc->m_wUnits)) {
       char text[640];
       std::snprintf(text, sizeof text,
@@ -121,6 +130,9 @@ ProgramDecodeResult DecodeProgramImage(UnitSession& session, int position, bool 
   ReadProgramImage(image, doc->m_wUnits, *program, context);
   doc->m_wProgramWord = context.programWord;
   doc->m_wOperatingMode = context.operatingMode;
+  // A view showing the program (an open sheet, its undo history) must not go
+  // on with what the program held before.
+  if (existing) doc->m_programs.announceReplaced(*program);
   session.state().setFlag(LF_PROGRAM_HANDLED);
   return ProgramDecodeResult::Taken;
 }

@@ -22,6 +22,8 @@ bool EncodeProgramImage(UnitSession& session, int position);
 
 enum class ProgramDecodeResult {
   Taken,        // stored into the program
+  KeptSame,     // list update: the project's own copy stays; the unit's matches it
+  KeptDiffering,  // list update: the project's own copy stays; the unit runs another version
   Declined,     // the user kept the program in memory
   Bad,          // implausible image, or one of another position: not stored, ask again
   NoProject,    // no active project
@@ -31,6 +33,9 @@ enum class ProgramDecodeResult {
 // Reads the image in the list buffer into the program at that position of the
 // active project (created when the project does not have it yet). Outside
 // list-update mode a differing program is stored only after the user agreed.
+// In list-update mode a program the project already has is never written: it
+// may hold edits not yet sent, so it is only compared. Whoever holds on to a
+// program that is written hears of it from the project's program store.
 // Sets LF_PROGRAM_HANDLED unless the image is bad.
 ProgramDecodeResult DecodeProgramImage(UnitSession& session, int position, bool listUpdate);
 

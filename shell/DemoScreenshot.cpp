@@ -74,15 +74,29 @@ void takeSendQuestionShot(CMainFrame* frame, const QString& path, bool ready) {
 
 }  // namespace
 
-void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what, int timeoutMs) {
+void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what, int timeoutMs,
+                                 std::function<void(const QString&)> unitCommand) {
   auto* poll = new QTimer(frame);
   auto* clock = new QElapsedTimer;
   clock->start();
-  QObject::connect(poll, &QTimer::timeout, frame, [frame, path, what, timeoutMs, poll, clock] {
+  auto edited = std::make_shared<bool>(false);
+  QObject::connect(poll, &QTimer::timeout, frame, [frame, path, what, timeoutMs, poll, clock, unitCommand, edited] {
     bool ready = demoReady(*frame);
     if (what == "transfer") {
       CTransferStatusDlg* dlg = frame->transferWindow();
       ready = dlg && dlg->isVisible() && dlg->progressBar()->value() >= 2;
+    }
+    if (what == "unitcopy" && ready) {
+      if (!*edited) {
+        // An edit made on the PC and not sent, then the unit is switched to
+        // that program at its panel (its remote enable is on).
+        if (!editProgramForUnitCopyShot(*frame) || !unitCommand) return;
+        unitCommand("program 2");
+        *edited = true;
+        return;
+      }
+      ready = frame->unit().session().state().m_nRunningProgram == 2 &&
+              frame->unit().transfer().unitCopies().differs(&frame->activeProject()->document(), 2);
     }
     if (!ready && clock->elapsed() < timeoutMs) return;
     poll->stop();
@@ -147,7 +161,7 @@ void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const Q
     QTimer::singleShot(600, frame, [frame, path, what, ready] {
       QPixmap shot;
       QScreen* screen = QGuiApplication::primaryScreen();
-      if (what == "programs" || what == "pattern" || what == "sheet") {
+      if (what == "programs" || what == "pattern" || what == "sheet" || what == "unitcopy") {
         shot = editorScreenshot(frame, what);
       } else if (screen && QGuiApplication::platformName() != "offscreen") {
         shot = screen->grabWindow(0);

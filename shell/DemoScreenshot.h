@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace zelvane {
 
@@ -17,10 +18,14 @@ class CMainFrame;
 // "diagnostics" and "comm" the two service windows over it;
 // "reports" the Reports dialog with a program list typed and "preview" the
 // print preview of the Project Information report; "setup" and "moresetup"
-// the two setup pages of the sample project opened beside the unit's, and
-// "sendask" the question before a send of fewer programs than the unit holds.
+// the two setup pages of the sample project opened beside the unit's,
+// "sendask" the question before a send of fewer programs than the unit holds,
+// and "unitcopy" the Programs page after program 2 was edited on the PC and
+// then switched to at the unit (`unitCommand` passes a control line to the
+// demo's unit).
 void takeDemoScreenshotWhenReady(CMainFrame* frame, const QString& path, const QString& what = "main",
-                                 int timeoutMs = 90000);
+                                 int timeoutMs = 90000,
+                                 std::function<void(const QString&)> unitCommand = {});
 
 // True once the unit is on line, a project read from it is open and no
 // transfer runs.

@@ -60,6 +60,16 @@ QPixmap patternShot(CChildFrame* project) {
   return all;
 }
 
+QPixmap unitCopyShot(CMainFrame* frame, CChildFrame* project) {
+  project->sheet()->setCurrentIndex(kProgramsPage);
+  if (auto* page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage))) {
+    page->refreshList();
+    page->selectRow(2);
+  }
+  QApplication::processEvents();
+  return frame->grab();
+}
+
 // The technician's drag, as the window system would deliver it.
 void dragOn(QWidget* w, int from, int to) {
   const auto send = [w](QEvent::Type type, int x, Qt::MouseButtons held) {
@@ -94,10 +104,23 @@ QPixmap sheetShot(CChildFrame* project) {
 
 }  // namespace
 
+bool editProgramForUnitCopyShot(CMainFrame& frame) {
+  CChildFrame* project = frame.activeProject();
+  if (!project || project->document().m_programs.size() < 3) return false;
+  CProgram& two = project->document().m_programs[2];
+  CChannel& gun1 = two.m_channels[0];
+  gun1.m_wBeadType = CChannel::kStitch;
+  gun1.m_nGlueSavings = 40;
+  if (!gun1.m_beads.empty()) gun1.m_beads.pop_back();
+  project->document().SetModifiedFlag(true);
+  return true;
+}
+
 QPixmap editorScreenshot(CMainFrame* frame, const QString& what) {
   CChildFrame* project = frame->activeProject();
   if (!project) return {};
   if (what == "programs") return programsShot(frame, project);
+  if (what == "unitcopy") return unitCopyShot(frame, project);
   if (what == "pattern") return patternShot(project);
   if (what == "sheet") return sheetShot(project);
   return {};

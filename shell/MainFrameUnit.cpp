@@ -59,6 +59,9 @@ void CMainFrame::transferStarted() {
 }
 
 void CMainFrame::openProgram(CMorletDoc& doc, CProgram& program, QWidget* parent) {
+  // The last gate for every way into a sheet: none opens while a transfer
+  // may write the project (the Programs page has said so already).
+  if (transferRunning()) return;
   CProgramSheet::open(doc, program, this, parent);
 }
 

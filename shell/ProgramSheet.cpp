@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,7 +19,7 @@ int g_openSheets = 0;  // g_bProgramSheetOpen
 }
 
 CProgramSheet::CProgramSheet(CMorletDoc& doc, CProgram& program, ProgramLink* link, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), m_doc(&doc), m_program(&program) {
   setObjectName("ProgramSheet");
   setWindowTitle(fromDocText(program.m_strDescription));
   setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
@@ -45,15 +46,44 @@ CProgramSheet::CProgramSheet(CMorletDoc& doc, CProgram& program, ProgramLink* li
   layout->addLayout(bottom);
   m_pattern->onSetActive();
   connect(m_tabs, &QTabWidget::currentChanged, this, &CProgramSheet::pageChanged);
+  doc.m_programs.watch(this);
   ++g_openSheets;
 }
 
-CProgramSheet::~CProgramSheet() { --g_openSheets; }
+CProgramSheet::~CProgramSheet() {
+  if (m_doc) m_doc->m_programs.unwatch(this);
+  --g_openSheets;
+}
+
+void CProgramSheet::programReplaced(const CProgram& program) {
+  letGo(program, QString("Program %1 was replaced by the copy read from the unit while its sheet was open.  "
+                         "The sheet was closed without storing what it showed; open the program again to "
+                         "edit what the project holds now.")
+                     .arg(program.m_nNumber));
+}
+
+void CProgramSheet::programRemoved(const CProgram& program) {
+  letGo(program, QString("Program %1 was taken out of the project while its sheet was open.  The sheet was "
+                         "closed without storing what it showed.")
+                     .arg(program.m_nNumber));
+}
+
+// Told while the core is writing the program: nothing here may touch it any
+// more, and the message waits until the sheet's own loop has ended.
+void CProgramSheet::letGo(const CProgram& program, const QString& text) {
+  if (&program != m_program || programGone()) return;
+  m_goneText = text;
+  m_pattern->releaseProgram();
+  m_doc->m_programs.unwatch(this);
+  m_doc = nullptr;
+  m_program = nullptr;
+  QDialog::done(QDialog::Rejected);
+}
 
 bool CProgramSheet::isOpen() { return g_openSheets > 0; }
 
 void CProgramSheet::pageChanged(int index) {
-  if (m_reverting) return;
+  if (m_reverting || programGone()) return;
   auto* leaving = qobject_cast<ProjectPage*>(m_tabs->widget(m_current));
   if (leaving) {
     m_reverting = true;
@@ -68,6 +98,7 @@ void CProgramSheet::pageChanged(int index) {
 }
 
 void CProgramSheet::accept() {
+  if (programGone()) return QDialog::done(QDialog::Rejected);
   auto* page = qobject_cast<ProjectPage*>(m_tabs->currentWidget());
   if (page && !page->onKillActive()) return;
   QDialog::accept();
@@ -76,6 +107,7 @@ void CProgramSheet::accept() {
 void CProgramSheet::open(CMorletDoc& doc, CProgram& program, ProgramLink* link, QWidget* parent) {
   CProgramSheet sheet(doc, program, link, parent);
   sheet.exec();
+  if (sheet.programGone()) QMessageBox::information(parent, "Program Sheet Closed", sheet.goneText());
 }
 
 }  // namespace zelvane

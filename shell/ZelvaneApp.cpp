@@ -32,10 +32,10 @@ StartOptions parseCommandLine(const QStringList& args) {
     } else if (a == "--demo-shot-of") {
       const QString what = i + 1 < args.size() ? args[++i] : QString();
       if (what != "main" && what != "comport" && what != "transfer" && what != "options" && what != "programs" &&
-          what != "pattern" && what != "sheet" && what != "monitor" && what != "faultlog" && what != "diagnostics" && what != "comm" &&
+          what != "pattern" && what != "sheet" && what != "unitcopy" && what != "monitor" && what != "faultlog" && what != "diagnostics" && what != "comm" &&
           what != "connection" &&
           what != "reports" && what != "preview" && what != "setup" && what != "moresetup" && what != "sendask") {
-        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern, sheet, monitor, faultlog, diagnostics, comm, connection, reports, preview, setup, moresetup or sendask";
+        o.error = "--demo-shot-of takes main, comport, transfer, options, programs, pattern, sheet, unitcopy, monitor, faultlog, diagnostics, comm, connection, reports, preview, setup, moresetup or sendask";
         break;
       }
       o.demoShotOf = what;
@@ -64,7 +64,7 @@ int runApplication(int argc, char** argv) {
   QApplication::setApplicationName("Zelvane");
   const StartOptions options = parseCommandLine(QApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern|sheet|monitor|faultlog|diagnostics|comm|connection|reports|preview|setup|moresetup|sendask]] [project.prj]\n       zelvane --report summary|project|program [--programs all|LIST] [--date YYYY-MM-DD] [--units metric|english] -o OUT.pdf PROJECT.prj\n",
+    std::fprintf(stderr, "zelvane: %s\nusage: zelvane [--demo] [--demo-screenshot PATH [--demo-shot-of main|comport|transfer|options|programs|pattern|sheet|unitcopy|monitor|faultlog|diagnostics|comm|connection|reports|preview|setup|moresetup|sendask]] [project.prj]\n       zelvane --report summary|project|program [--programs all|LIST] [--date YYYY-MM-DD] [--units metric|english] -o OUT.pdf PROJECT.prj\n",
                  qPrintable(options.error));
     return 2;
   }
@@ -95,7 +95,9 @@ int runApplication(int argc, char** argv) {
   // the screen's size does the same there.
   if (QScreen* screen = QGuiApplication::primaryScreen()) frame->setGeometry(screen->availableGeometry());
   frame->showMaximized();
-  if (!options.demoScreenshot.isEmpty()) takeDemoScreenshotWhenReady(frame, options.demoScreenshot, options.demoShotOf);
+  if (!options.demoScreenshot.isEmpty())
+    takeDemoScreenshotWhenReady(frame, options.demoScreenshot, options.demoShotOf, 90000,
+                                [&demoUnit](const QString& line) { demoUnit.command(line); });
   // A demo ended by SIGTERM, SIGINT or SIGHUP stops its unitsim and removes its
   // folder below, as when its window is closed.
   std::unique_ptr<SignalExit> signalExit;

@@ -4,14 +4,20 @@
 
 namespace zelvane {
 
+void BeadUndoStack::release() {
+  m_program = nullptr;
+  m_edits.clear();
+  m_next = 0;
+}
+
 ChannelSnapshot BeadUndoStack::snapshot(int channel) const {
-  if (channel < 0 || channel >= static_cast<int>(m_program.m_channels.size())) return {};
-  const CChannel& c = m_program.m_channels[static_cast<size_t>(channel)];
+  if (!m_program || channel < 0 || channel >= static_cast<int>(m_program->m_channels.size())) return {};
+  const CChannel& c = m_program->m_channels[static_cast<size_t>(channel)];
   return ChannelSnapshot{c.m_beads, c.m_wBeadType};
 }
 
 bool BeadUndoStack::record(int channel, const std::string& label, const ChannelSnapshot& before) {
-  if (channel < 0 || channel >= static_cast<int>(m_program.m_channels.size())) return false;
+  if (!m_program || channel < 0 || channel >= static_cast<int>(m_program->m_channels.size())) return false;
   ChannelSnapshot after = snapshot(channel);
   if (after == before) return false;
   m_edits.resize(m_next);
@@ -22,7 +28,8 @@ bool BeadUndoStack::record(int channel, const std::string& label, const ChannelS
 }
 
 void BeadUndoStack::apply(int channel, const ChannelSnapshot& state) {
-  CChannel& c = m_program.m_channels[static_cast<size_t>(channel)];
+  if (!m_program) return;
+  CChannel& c = m_program->m_channels[static_cast<size_t>(channel)];
   c.m_beads = state.beads;
   c.m_wBeadType = state.beadType;
 }

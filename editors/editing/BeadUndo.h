@@ -28,7 +28,10 @@ struct BeadEdit {
 
 class BeadUndoStack {
  public:
-  explicit BeadUndoStack(CProgram& program) : m_program(program) {}
+  explicit BeadUndoStack(CProgram& program) : m_program(&program) {}
+  // The program was replaced or taken out: its history means nothing now,
+  // and nothing may reach the program through this stack any more.
+  void release();
 
   ChannelSnapshot snapshot(int channel) const;
   // Records an edit already made; one that changed nothing is not kept. A
@@ -55,7 +58,7 @@ class BeadUndoStack {
     if (onChanged) onChanged();
   }
 
-  CProgram& m_program;
+  CProgram* m_program;  // a program of the project's store: it does not move
   std::vector<BeadEdit> m_edits;
   size_t m_next = 0;  // edits before this index are done
 };

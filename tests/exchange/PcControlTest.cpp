@@ -64,7 +64,10 @@ TEST_P(TransferTest, ProgramChangeReadsOnlyThatProgramOrTheWholeProject) {
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Complete);
   EXPECT_EQ(player.commandCodes(), (std::vector<int>{8, 10, 17}));
   EXPECT_EQ(player.commands.front().p1, 2);
-  EXPECT_EQ(project->m_programs[2].m_strDescription, "PROGRAM 2");  // not asked: list update
+  // Not asked, and not written either: the project keeps its own copy, and
+  // the difference is noted for the Programs page.
+  EXPECT_EQ(project->m_programs[2].m_strDescription, "OLD");
+  EXPECT_EQ(transfer.unitCopies().differing(project.get()), (std::vector<int32_t>{2}));
   EXPECT_TRUE(shell.projects.empty());
 
   // Back to the factory program: only the running mark moves.
@@ -84,7 +87,8 @@ TEST_P(TransferTest, ProgramChangeReadsOnlyThatProgramOrTheWholeProject) {
 }
 
 // The unit counts programs by place: in a project numbered 0, 2, 5 the unit's
-// program 2 is the one numbered 5, and nothing else changes.
+// program 2 is the one numbered 5; its copy differs and is kept, and nothing
+// else changes.
 TEST_P(TransferTest, ProgramChangeInAProjectWithGapsInItsNumbersUpdatesThatPlace) {
   auto numbered = [](const std::string& tag) {
     auto doc = std::make_unique<CMorletDoc>();
@@ -112,7 +116,8 @@ TEST_P(TransferTest, ProgramChangeInAProjectWithGapsInItsNumbersUpdatesThatPlace
   EXPECT_EQ(project->m_programs[1].m_nNumber, 2);
   EXPECT_EQ(project->m_programs[1].m_strDescription, "PC 2") << "the other place stays";
   EXPECT_EQ(project->m_programs[2].m_nNumber, 5);
-  EXPECT_EQ(project->m_programs[2].m_channels[1].m_beads, original->m_programs[2].m_channels[1].m_beads);
+  EXPECT_TRUE(project->m_programs[2].m_channels[1].m_beads.empty()) << "the project's copy stays";
+  EXPECT_EQ(transfer.unitCopies().differing(project.get()), (std::vector<int32_t>{5}));
 }
 
 // A project whose factory program is not first (as a hand-made file could list it) must not

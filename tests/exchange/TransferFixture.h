@@ -38,7 +38,9 @@ class TestShell : public TransferShell {
     return true;
   }
   bool autoLoad() const override { return autoload; }
+  bool programSheetOpen() const override { return sheetOpen; }
   bool autoload = false;
+  bool sheetOpen = false;
   bool refuseNewProject = false;
   std::vector<std::unique_ptr<CMorletDoc>> projects;
 

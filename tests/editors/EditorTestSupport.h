@@ -13,7 +13,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
+
+#include "editors/ProgramLink.h"
 
 // Once a modal dialog of class T is up, `answer` fills and closes it. Stays
 // armed until it has answered once (or the object goes).
@@ -66,3 +69,15 @@ inline void dragAcross(QWidget* w, int from, const std::vector<int>& path, int y
   for (int x : path) QTest::mouseMove(w, QPoint(x, y));
   QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(path.empty() ? from : path.back(), y));
 }
+
+// The Pattern page's link in tests: counts what the page reports and reaches
+// nothing else (the page has no use for the session or the transfers).
+class CountingLink : public zelvane::ProgramLink {
+ public:
+  zelvane::UnitSession& session() override { throw std::logic_error("the Pattern page has no use for the session"); }
+  zelvane::ProjectTransfer& transfer() override { throw std::logic_error("nor for transfers"); }
+  void markProgramsChanged() override { ++changes; }
+  void transferStarted() override {}
+  void openProgram(CMorletDoc&, CProgram&, QWidget*) override {}
+  int changes = 0;
+};

@@ -39,17 +39,6 @@ using namespace zelvane;
 
 namespace {
 
-// Counts what the page reports; the Pattern page reaches nothing else.
-class CountingLink : public ProgramLink {
- public:
-  UnitSession& session() override { throw std::logic_error("the Pattern page has no use for the session"); }
-  ProjectTransfer& transfer() override { throw std::logic_error("nor for transfers"); }
-  void markProgramsChanged() override { ++changes; }
-  void transferStarted() override {}
-  void openProgram(CMorletDoc&, CProgram&, QWidget*) override {}
-  int changes = 0;
-};
-
 struct PatternFixture {
   CMorletDoc doc;
   CountingLink link;

@@ -23,21 +23,11 @@ using namespace zelvane;
 
 namespace {
 
-class ChangeCountingLink : public ProgramLink {
- public:
-  UnitSession& session() override { throw std::logic_error("the Pattern page has no use for the session"); }
-  ProjectTransfer& transfer() override { throw std::logic_error("nor for transfers"); }
-  void markProgramsChanged() override { ++changes; }
-  void transferStarted() override {}
-  void openProgram(CMorletDoc&, CProgram&, QWidget*) override {}
-  int changes = 0;
-};
-
 // Program 1 of a project in the given units; `prepare` sets the guns up
 // before the page shows them.
 struct ValuesFixture {
   CMorletDoc doc;
-  ChangeCountingLink link;
+  CountingLink link;
   std::unique_ptr<CChannelPage> page;
   // Every message box is answered with OK, so a refusal fails a test rather
   // than leaving it waiting.

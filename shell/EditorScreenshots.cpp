@@ -17,11 +17,8 @@
 namespace zelvane {
 namespace {
 
-QPixmap programsShot(CMainFrame* frame, CChildFrame* project) {
-  CMorletDoc& doc = project->document();
-  // A few programs beyond what the demo unit holds, so the list looks lived in.
-  const char* extra[] = {"Lid left", "Lid right", "Carton 12x", "Tray short run"};
-  for (const char* description : extra) AddProgram(doc, NextFreeNumber(doc), description);
+// The Programs page with program 2 selected, over the main window.
+QPixmap programsPageShot(CMainFrame* frame, CChildFrame* project) {
   project->sheet()->setCurrentIndex(kProgramsPage);
   if (auto* page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage))) {
     page->refreshList();
@@ -29,6 +26,14 @@ QPixmap programsShot(CMainFrame* frame, CChildFrame* project) {
   }
   QApplication::processEvents();
   return frame->grab();
+}
+
+QPixmap programsShot(CMainFrame* frame, CChildFrame* project) {
+  CMorletDoc& doc = project->document();
+  // A few programs beyond what the demo unit holds, so the list looks lived in.
+  const char* extra[] = {"Lid left", "Lid right", "Carton 12x", "Tray short run"};
+  for (const char* description : extra) AddProgram(doc, NextFreeNumber(doc), description);
+  return programsPageShot(frame, project);
 }
 
 QPixmap patternShot(CChildFrame* project) {
@@ -60,15 +65,7 @@ QPixmap patternShot(CChildFrame* project) {
   return all;
 }
 
-QPixmap unitCopyShot(CMainFrame* frame, CChildFrame* project) {
-  project->sheet()->setCurrentIndex(kProgramsPage);
-  if (auto* page = qobject_cast<CProgramPage*>(project->sheet()->page(kProgramsPage))) {
-    page->refreshList();
-    page->selectRow(2);
-  }
-  QApplication::processEvents();
-  return frame->grab();
-}
+QPixmap unitCopyShot(CMainFrame* frame, CChildFrame* project) { return programsPageShot(frame, project); }
 
 // The technician's drag, as the window system would deliver it.
 void dragOn(QWidget* w, int from, int to) {

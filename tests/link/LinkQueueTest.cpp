@@ -105,15 +105,9 @@ SerialBridgeStatistics Statistics() {
 // instead of being lost with the failed write.
 TEST(SendQueueDeviceAway, RecordWhoseWriteFailedGoesOutOnceTheDeviceIsBack) {
   const std::string link = ::testing::TempDir() + "zelvane-queue-link-" + std::to_string(getpid());
-  auto pointLinkAt = [&link](const std::string& device) {
-    const std::string fresh = link + ".new";
-    std::remove(fresh.c_str());
-    ASSERT_EQ(symlink(device.c_str(), fresh.c_str()), 0);
-    ASSERT_EQ(std::rename(fresh.c_str(), link.c_str()), 0);
-  };
   auto first = std::make_unique<PtyUnit>();
   ASSERT_TRUE(first->ok());
-  pointLinkAt(first->device());
+  PointDeviceNameAt(link, first->device());
   std::vector<uint8_t> map(768, 0);
   SetPortName(0, link.c_str());
   ASSERT_EQ(OpenPort(0), 1);
@@ -133,7 +127,7 @@ TEST(SendQueueDeviceAway, RecordWhoseWriteFailedGoesOutOnceTheDeviceIsBack) {
 
   PtyUnit second;  // plugged in again
   ASSERT_TRUE(second.ok());
-  pointLinkAt(second.device());
+  PointDeviceNameAt(link, second.device());
   const std::string frame = second.receive(15s);  // nothing else is queued
   EXPECT_NE(frame.find(sent), std::string::npos) << "got \"" << frame << "\"";
   EXPECT_EQ(Close(), 1);

@@ -7,7 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -73,3 +76,13 @@ class PtyUnit {
   std::string device_;
   std::string pending_;
 };
+
+// A device name that moves from one pseudo-terminal to another, as a USB
+// adapter pulled and plugged in again comes back under the same name: a
+// symlink renamed into place, so the name never points nowhere mid-change.
+inline void PointDeviceNameAt(const std::string& name, const std::string& device) {
+  const std::string fresh = name + ".new";
+  std::remove(fresh.c_str());
+  ASSERT_EQ(symlink(device.c_str(), fresh.c_str()), 0);
+  ASSERT_EQ(std::rename(fresh.c_str(), name.c_str()), 0);
+}

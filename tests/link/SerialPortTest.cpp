@@ -115,15 +115,9 @@ TEST_P(SerialPortContract, HungUpPeerIsSilenceNotAnError) {
 // reads from it again by itself, at the speed it was set to.
 TEST(PosixSerialPort, OpensItsDeviceAgainWhenItComesBackUnderTheSameName) {
   const std::string link = ::testing::TempDir() + "zelvane-port-link-" + std::to_string(getpid());
-  auto pointLinkAt = [&link](const std::string& device) {
-    const std::string fresh = link + ".new";
-    std::remove(fresh.c_str());
-    ASSERT_EQ(symlink(device.c_str(), fresh.c_str()), 0);
-    ASSERT_EQ(std::rename(fresh.c_str(), link.c_str()), 0);
-  };
   auto first = std::make_unique<PtyUnit>();
   ASSERT_TRUE(first->ok());
-  pointLinkAt(first->device());
+  PointDeviceNameAt(link, first->device());
   std::unique_ptr<SerialPort> port = OpenSerialPort(link);
   ASSERT_TRUE(port);
   ASSERT_EQ(port->configure(19200, 0), kResultOk);
@@ -136,7 +130,7 @@ TEST(PosixSerialPort, OpensItsDeviceAgainWhenItComesBackUnderTheSameName) {
 
   PtyUnit second;  // plugged in again
   ASSERT_TRUE(second.ok());
-  pointLinkAt(second.device());
+  PointDeviceNameAt(link, second.device());
   // What waited before the port was back is dropped: the peer says it again
   // until it is heard.
   std::string got;
